@@ -51,9 +51,13 @@ void Log::openFile(const std::string& path) {
     s.file.open(path, std::ios::app);
 }
 
-void Log::closeFile() { state().file.close(); }
+void Log::closeFile() {
+    state().file.close();
+}
 
-void Log::setStderr(bool enabled) { state().toStderr = enabled; }
+void Log::setStderr(bool enabled) {
+    state().toStderr = enabled;
+}
 
 int Log::addSink(Sink sink) {
     auto& s = state();
@@ -62,11 +66,15 @@ int Log::addSink(Sink sink) {
     return h;
 }
 
-void Log::removeSink(int handle) { state().sinks.erase(handle); }
+void Log::removeSink(int handle) {
+    state().sinks.erase(handle);
+}
 
 LogCapture::LogCapture() : handle(Log::addSink([this](std::string_view l) { captured.emplace_back(l); })) {}
 
-LogCapture::~LogCapture() { Log::removeSink(handle); }
+LogCapture::~LogCapture() {
+    Log::removeSink(handle);
+}
 
 bool LogCapture::contains(std::string_view text) const {
     return std::any_of(captured.begin(), captured.end(),

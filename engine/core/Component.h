@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Value.h"
+
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class World;
+
+// Behaviour attached to a scene object. The object owns it; the world calls its hooks in the
+// frame order (start, update, late update, destroy) and routes pointer input to it.
+class Component : public Object {
+  public:
+    ~Component() override = default;
+
+    SceneObject& sceneObject() const { return *owner; }
+    World& world() const;
+
+    bool enabled() const { return isEnabled; }
+    void setEnabled(bool value) { isEnabled = value; }
+    // Enabled, not marked for destruction, and its object active in the hierarchy.
+    bool isLive() const;
+
+    // Marks this component; it is torn down at the end of the current frame phase.
+    void destroy();
+    bool isDestroying() const { return destroying; }
+
+    // Call by name: answers the names this class knows and chains to its base for the rest.
+    // Returns false when no class in the chain knows the name.
+    virtual bool call(std::string_view name, const Value& arg);
+
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDestroy() {}
+    virtual void onPointerDown() {}
+    virtual void onPointerDrag() {}
+    virtual void onPointerUp() {}
+    virtual void onApplicationFocus(bool /*focused*/) {}
+    virtual void onApplicationQuit() {}
+
+  private:
+    friend class SceneObject;
+    friend class World;
+    SceneObject* owner = nullptr;
+    bool isEnabled = true;
+    bool started = false;
+    bool destroying = false;
+    bool destroyHookCalled = false;
+};
+
+} // namespace engine

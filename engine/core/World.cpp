@@ -1,0 +1,399 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/Renderer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace engine {
+
+World::World() {
+    engineClock.useVirtual(1.0 / 60.0);
+}
+
+World::~World() {
+    // Hooks may create objects while the scene goes down; a few rounds catch those.
+    for (int round = 0; round < 8 && !rootList.empty(); ++round) {
+        std::vector<SceneObject*> all;
+        for (auto& r : rootList) {
+            all.push_back(r.get());
+        }
+        for (SceneObject* r : all) {
+            r->destroy();
+        }
+        tearDownMarked();
+    }
+    rootList.clear();
+}
+
+SceneObject& World::create(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& ref = *object;
+    if (parent) {
+        ref.parentObject = parent;
+        parent->childList.push_back(std::move(object));
+        if (parent->isDestroying()) {
+            ref.markDestroying();
+        }
+    } else {
+        rootList.push_back(std::move(object));
+    }
+    return ref;
+}
+
+SceneObject* World::find(std::string_view name) const {
+    std::function<SceneObject*(SceneObject&)> search = [&](SceneObject& o) -> SceneObject* {
+        if (!o.activeSelf() || o.isDestroying()) {
+            return nullptr;
+        }
+        if (o.name() == name) {
+            return &o;
+        }
+        for (auto& c : o.children()) {
+            if (auto f = search(*c)) {
+                return f;
+            }
+        }
+        return nullptr;
+    };
+    for (auto& r : rootList) {
+        if (auto f = search(*r)) {
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<SceneObject> World::detachRoot(SceneObject* object) {
+    auto it = std::find_if(rootList.begin(), rootList.end(), [&](auto& r) { return r.get() == object; });
+    if (it == rootList.end()) {
+        return nullptr;
+    }
+    auto owned = std::move(*it);
+    rootList.erase(it);
+    return owned;
+}
+
+void World::adoptRoot(std::unique_ptr<SceneObject> object) {
+    rootList.push_back(std::move(object));
+}
+
+std::vector<Component*> World::liveComponents() const {
+    std::vector<Component*> out;
+    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
+        if (!o.activeSelf() || o.isDestroying()) {
+            return;
+        }
+        for (auto& c : o.components()) {
+            if (c->enabled() && !c->isDestroying()) {
+                out.push_back(c.get());
+            }
+        }
+        for (auto& child : o.children()) {
+            walk(*child);
+        }
+    };
+    for (auto& r : rootList) {
+        walk(*r);
+    }
+    return out;
+}
+
+// --- the frame ------------------------------------------------------------------------------
+
+void World::step() {
+    engineClock.advance();
+    ++frames;
+    deliverPointerInput();
+    deliverHostMessages();
+    tearDownMarked();
+    runStarts();
+    tearDownMarked();
+    runUpdates();
+    tearDownMarked();
+    runRoutines();
+    tearDownMarked();
+    runLateUpdates();
+    tearDownMarked();
+    if (frameDrawer && (drawEveryFrame || drawRequested)) {
+        drawRequested = false;
+        frameDrawer->drawFrame(*this);
+    }
+}
+
+void World::runStarts() {
+    for (Component* c : liveComponents()) {
+        if (!c->started && c->isLive()) {
+            c->started = true;
+            c->onStart();
+        }
+    }
+}
+
+void World::runUpdates() {
+    for (Component* c : liveComponents()) {
+        if (c->started && c->isLive()) {
+            c->onUpdate();
+        }
+    }
+}
+
+void World::runLateUpdates() {
+    for (Component* c : liveComponents()) {
+        if (c->started && c->isLive()) {
+            c->onLateUpdate();
+        }
+    }
+}
+
+void World::startRoutine(const Object& owner, RoutineStep routine) {
+    routines.push_back({owner.token(), std::move(routine)});
+}
+
+void World::runRoutines() {
+    std::vector<Routine> running;
+    running.swap(routines);
+    std::vector<Routine> survivors;
+    for (auto& r : running) {
+        if (r.owner.expired()) {
+            continue;
+        }
+        if (!r.step()) {
+            survivors.push_back(std::move(r));
+        }
+    }
+    // Routines started during this pass run from the next frame, after the older ones.
+    survivors.insert(survivors.end(), std::make_move_iterator(routines.begin()),
+                     std::make_move_iterator(routines.end()));
+    routines.swap(survivors);
+}
+
+// --- destruction ----------------------------------------------------------------------------
+
+void World::tearDownMarked() {
+    while (!pendingObjects.empty() || !pendingComponents.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(pendingComponents);
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (!c || c->destroyHookCalled) {
+                continue;
+            }
+            c->destroyHookCalled = true;
+            c->onDestroy();
+            auto& list = c->owner->componentList;
+            std::erase_if(list, [c](auto& p) { return p.get() == c; });
+        }
+        std::vector<Ref<SceneObject>> objects;
+        objects.swap(pendingObjects);
+        for (auto& ref : objects) {
+            if (SceneObject* o = ref.get()) {
+                tearDown(*o);
+            }
+        }
+    }
+}
+
+void World::tearDown(SceneObject& object) {
+    std::function<void(SceneObject&)> hooks = [&](SceneObject& o) {
+        std::vector<Ref<SceneObject>> children;
+        for (auto& c : o.children()) {
+            children.emplace_back(c.get());
+        }
+        for (auto& child : children) {
+            if (SceneObject* c = child.get()) {
+                hooks(*c);
+            }
+        }
+        std::vector<Ref<Component>> components;
+        for (auto& c : o.components()) {
+            components.emplace_back(c.get());
+        }
+        for (auto& ref : components) {
+            Component* c = ref.get();
+            if (c && !c->destroyHookCalled) {
+                c->destroyHookCalled = true;
+                c->destroying = true;
+                c->onDestroy();
+            }
+        }
+    };
+    Ref<SceneObject> guard(&object);
+    hooks(object);
+    if (SceneObject* o = guard.get()) {
+        std::unique_ptr<SceneObject> owned =
+            o->parentObject ? o->parentObject->detachChild(o) : detachRoot(o);
+        owned.reset();
+    }
+}
+
+// --- input ----------------------------------------------------------------------------------
+
+Camera* World::mainCamera() const {
+    if (Camera* c = cachedCamera.get(); c && !c->isDestroying()) {
+        return c;
+    }
+    for (Component* c : liveComponents()) {
+        if (auto cam = dynamic_cast<Camera*>(c)) {
+            cachedCamera = cam;
+            return cam;
+        }
+    }
+    return nullptr;
+}
+
+void World::pointerPress(Vec2 p) {
+    pointerQueue.push_back({PointerInput::Kind::Press, p});
+}
+void World::pointerMove(Vec2 p) {
+    pointerQueue.push_back({PointerInput::Kind::Move, p});
+}
+void World::pointerRelease(Vec2 p) {
+    pointerQueue.push_back({PointerInput::Kind::Release, p});
+}
+
+namespace {
+
+struct PickRank {
+    float z;
+    int layer;
+    int order;
+};
+
+// True when `a` should be picked over `b` (ties go to `a`, the later one in tree order).
+bool ranksAbove(const PickRank& a, const PickRank& b) {
+    if (a.z != b.z) {
+        return a.z < b.z;
+    }
+    if (a.layer != b.layer) {
+        return a.layer > b.layer;
+    }
+    return a.order >= b.order;
+}
+
+void sendToComponents(SceneObject& object, void (Component::*hook)()) {
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : object.components()) {
+        receivers.emplace_back(c.get());
+    }
+    for (auto& r : receivers) {
+        if (Component* c = r.get(); c && c->isLive()) {
+            (c->*hook)();
+        }
+    }
+}
+
+} // namespace
+
+BoxCollider2D* World::pick(Vec2 worldPoint) const {
+    BoxCollider2D* best = nullptr;
+    PickRank bestRank{};
+    for (Component* c : liveComponents()) {
+        auto box = dynamic_cast<BoxCollider2D*>(c);
+        if (!box || !box->containsWorldPoint(worldPoint)) {
+            continue;
+        }
+        const Renderer* r = box->sceneObject().getComponent<Renderer>();
+        PickRank rank{box->sceneObject().worldPosition().z, r ? sortingLayerIndex(r->sortingLayerName) : -1,
+                      r ? r->sortingOrder : INT_MIN};
+        if (!best || ranksAbove(rank, bestRank)) {
+            best = box;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+void World::deliverPointerInput() {
+    pressedThisFrame = false;
+    while (!pointerQueue.empty()) {
+        const PointerInput input = pointerQueue.front();
+        pointerQueue.pop_front();
+        pointer = input.screen;
+        switch (input.kind) {
+        case PointerInput::Kind::Move:
+            break;
+        case PointerInput::Kind::Press: {
+            held = true;
+            pressedThisFrame = true;
+            pressed = nullptr;
+            Camera* cam = mainCamera();
+            BoxCollider2D* hit = cam ? pick(cam->screenToWorld({pointer.x, pointer.y, 0}).xy()) : nullptr;
+            if (hit) {
+                pressed = &hit->sceneObject();
+                sendToComponents(hit->sceneObject(), &Component::onPointerDown);
+            }
+            break;
+        }
+        case PointerInput::Kind::Release:
+            held = false;
+            if (SceneObject* o = pressed.get()) {
+                pressed = nullptr;
+                sendToComponents(*o, &Component::onPointerUp);
+            }
+            break;
+        }
+    }
+    if (held && !pressedThisFrame) {
+        if (SceneObject* o = pressed.get()) {
+            sendToComponents(*o, &Component::onPointerDrag);
+        }
+    }
+}
+
+// --- layers, host messages, application events ----------------------------------------------
+
+void World::setSortingLayers(std::vector<std::string> names) {
+    layers = {"Default"};
+    for (auto& n : names) {
+        if (n != "Default") {
+            layers.push_back(std::move(n));
+        }
+    }
+}
+
+int World::sortingLayerIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i] == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void World::postHostMessage(std::string objectName, std::string method, std::string arg) {
+    hostMessages.push_back({std::move(objectName), std::move(method), std::move(arg)});
+}
+
+void World::deliverHostMessages() {
+    const std::size_t count = hostMessages.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        HostMessage m = std::move(hostMessages.front());
+        hostMessages.pop_front();
+        if (SceneObject* o = find(m.objectName)) {
+            o->sendMessage(m.method, Value(m.arg));
+        }
+    }
+}
+
+void World::notifyFocus(bool focused) {
+    for (Component* c : liveComponents()) {
+        if (c->isLive()) {
+            c->onApplicationFocus(focused);
+        }
+    }
+    tearDownMarked();
+}
+
+void World::notifyQuit() {
+    for (Component* c : liveComponents()) {
+        if (c->isLive()) {
+            c->onApplicationQuit();
+        }
+    }
+    tearDownMarked();
+}
+
+} // namespace engine

@@ -1,0 +1,142 @@
+#pragma once
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class BoxCollider2D;
+class Camera;
+class World;
+
+// Draws a finished frame; the backends provide one.
+class FrameDrawer {
+  public:
+    virtual ~FrameDrawer() = default;
+    virtual void drawFrame(World& world) = 0;
+};
+
+// A piece of per-frame work (an HTTP transfer, a delay) polled after the updates until it
+// reports that it is done, or until its owner is gone.
+using RoutineStep = std::function<bool()>;
+
+// Owns the scene and runs the frame:
+//   1. pointer press / drag / release to the picked collider's object, then host messages;
+//   2. start hooks of new components;  3. update;  4. routines;  5. late update;
+//   then drawing. Objects marked for destruction are torn down at the end of every phase.
+class World {
+  public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return rootList; }
+    // First object of that name, depth-first over the roots; active objects only.
+    SceneObject* find(std::string_view name) const;
+
+    // --- the frame -------------------------------------------------------------------------
+    void step();
+    long long frameCount() const { return frames; }
+    Clock& clock() { return engineClock; }
+    const Clock& clock() const { return engineClock; }
+    float time() const { return static_cast<float>(engineClock.now()); }
+    float deltaTime() const { return static_cast<float>(engineClock.deltaTime()); }
+
+    void setDrawer(FrameDrawer* drawer) { frameDrawer = drawer; }
+    // Headless frames draw only when asked; a window draws every frame.
+    void setDrawEveryFrame(bool value) { drawEveryFrame = value; }
+    void requestDraw() { drawRequested = true; }
+
+    void startRoutine(const Object& owner, RoutineStep routine);
+
+    // --- screen, camera and pointer ---------------------------------------------------------
+    Vec2 screenSize() const { return screen; }
+    void setScreenSize(Vec2 pixels) { screen = pixels; }
+    Camera* mainCamera() const;
+
+    // Pointer in screen pixels (origin bottom left, y up); takes effect in the next frame.
+    void pointerPress(Vec2 screenPoint);
+    void pointerMove(Vec2 screenPoint);
+    void pointerRelease(Vec2 screenPoint);
+    Vec2 pointerPosition() const { return pointer; }
+    bool pointerHeld() const { return held; }
+    // The object that received the current press, if it still exists.
+    SceneObject* pressedObject() const { return pressed.get(); }
+
+    // The collider at a world point, picked nearest to the camera first (smallest world z);
+    // at equal depth the one drawn on top wins: higher sorting layer, then higher order in
+    // layer (objects without a renderer count as below every renderer), then later in tree order.
+    BoxCollider2D* pick(Vec2 worldPoint) const;
+
+    // --- sorting layers ---------------------------------------------------------------------
+    // The scene's layers from back to front; "Default" is always first.
+    void setSortingLayers(std::vector<std::string> names);
+    int sortingLayerIndex(std::string_view name) const;
+
+    // --- host messages and application events ----------------------------------------------
+    void postHostMessage(std::string objectName, std::string method, std::string arg);
+    void notifyFocus(bool focused);
+    void notifyQuit();
+
+    // Components of live objects in tree order (a snapshot: safe to change the scene meanwhile).
+    std::vector<Component*> liveComponents() const;
+
+  private:
+    friend class SceneObject;
+    friend class Component;
+    struct PointerInput {
+        enum class Kind { Press, Move, Release } kind;
+        Vec2 screen;
+    };
+    struct HostMessage {
+        std::string objectName, method, arg;
+    };
+    struct Routine {
+        std::weak_ptr<void> owner;
+        RoutineStep step;
+    };
+
+    void deliverPointerInput();
+    void deliverHostMessages();
+    void runStarts();
+    void runUpdates();
+    void runRoutines();
+    void runLateUpdates();
+    void tearDownMarked();
+    void tearDown(SceneObject& object);
+    void markPending(SceneObject& object) { pendingObjects.emplace_back(&object); }
+    void markPending(Component& component) { pendingComponents.emplace_back(&component); }
+    std::unique_ptr<SceneObject> detachRoot(SceneObject* object);
+    void adoptRoot(std::unique_ptr<SceneObject> object);
+
+    std::vector<std::unique_ptr<SceneObject>> rootList;
+    Clock engineClock;
+    long long frames = 0;
+    FrameDrawer* frameDrawer = nullptr;
+    bool drawEveryFrame = true;
+    bool drawRequested = false;
+    std::vector<Routine> routines;
+
+    Vec2 screen{480, 800};
+    mutable Ref<Camera> cachedCamera;
+    std::deque<PointerInput> pointerQueue;
+    Vec2 pointer{};
+    bool held = false;
+    bool pressedThisFrame = false;
+    Ref<SceneObject> pressed;
+
+    std::vector<std::string> layers{"Default"};
+    std::deque<HostMessage> hostMessages;
+    std::vector<Ref<SceneObject>> pendingObjects;
+    std::vector<Ref<Component>> pendingComponents;
+};
+
+} // namespace engine
