@@ -45,8 +45,9 @@ class Recorder : public Component {
 };
 
 struct WorldFixture : ::testing::Test {
-    World world;
+    // The journal outlives the world: components still write to it while the world goes down.
     std::vector<std::string> journal;
+    World world;
 
     Recorder& recorder(SceneObject& o, const std::string& tag) {
         return o.addComponent<Recorder>(journal, tag);

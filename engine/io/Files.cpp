@@ -1,0 +1,131 @@
+#include "engine/io/Files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+bool writeAndSync(const std::filesystem::path& file, std::string_view data) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced only costs durability.
+void syncFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// One temporary name per process, so two processes never interleave in the same temporary file.
+std::filesystem::path temporaryFor(const std::filesystem::path& file) {
+    auto temp = file;
+    temp += ".tmp" + std::to_string(::getpid());
+    return temp;
+}
+
+bool replaceWhole(const std::filesystem::path& file, std::string_view data) {
+    auto temp = temporaryFor(file);
+    std::error_code ec;
+    if (!writeAndSync(temp, data)) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    syncFolder(file.parent_path());
+    return true;
+}
+
+template <typename Buffer>
+std::optional<Buffer> readWhole(const std::filesystem::path& file, std::size_t maxBytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return std::nullopt;
+    }
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > maxBytes) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    Buffer buffer(static_cast<std::size_t>(size), {});
+    in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+    if (in.gcount() != static_cast<std::streamsize>(buffer.size())) {
+        return std::nullopt;
+    }
+    return buffer;
+}
+
+} // namespace
+
+bool Files::folderExists(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec);
+}
+
+bool Files::fileExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec);
+}
+
+bool Files::createFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folderExists(folder);
+}
+
+bool Files::writeBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    return replaceWhole(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+bool Files::writeText(const std::filesystem::path& file, std::string_view text) {
+    return replaceWhole(file, text);
+}
+
+std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem::path& file,
+                                                          std::size_t maxBytes) {
+    return readWhole<std::vector<std::uint8_t>>(file, maxBytes);
+}
+
+std::optional<std::string> Files::readText(const std::filesystem::path& file, std::size_t maxBytes) {
+    return readWhole<std::string>(file, maxBytes);
+}
+
+bool Files::deleteFile(const std::filesystem::path& file) {
+    if (!fileExists(file)) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::remove(file, ec);
+}
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#include "engine/io/Prefs.h"
+
+#include "engine/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Json.h"
+#include "engine/io/Paths.h"
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Keys and strings are kept as they will read back from the file, so memory and disk agree.
+std::string asValidUtf8(std::string_view text) {
+    if (isAscii(text)) {
+        return std::string(text);
+    }
+    auto quoted = Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return Json::parse(quoted).get<std::string>();
+}
+
+std::optional<Prefs::Value> storedValue(const Json& value) {
+    if (auto text = jsonString(&value)) {
+        return *text;
+    }
+    if (auto number = jsonInt(&value)) {
+        return *number;
+    }
+    return std::nullopt;
+}
+
+// Returns the reason the text is not a store of ours, or nothing when `entries` was filled.
+std::optional<std::string> parseStore(const std::string& text, Prefs::Entries& entries) {
+    auto document = parseJson(text, Files::DefaultReadLimit);
+    if (!document) {
+        return "not valid JSON";
+    }
+    if (!document->is_object()) {
+        return "not a JSON object";
+    }
+    Prefs::Entries parsed;
+    for (const auto& [key, value] : document->items()) {
+        auto stored = storedValue(value);
+        if (!stored) {
+            return "bad value for key \"" + key + "\"";
+        }
+        parsed.emplace(key, std::move(*stored));
+    }
+    entries = std::move(parsed);
+    return std::nullopt;
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path unusedAsideName(const std::filesystem::path& file) {
+    auto base = file;
+    base += ".corrupt-" + timestamp();
+    auto candidate = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(candidate, ec); ++n) {
+        candidate = base;
+        candidate += "-" + std::to_string(n);
+    }
+    return candidate;
+}
+
+} // namespace
+
+Prefs::Prefs(std::filesystem::path file) : path(std::move(file)) {
+    load();
+}
+
+void Prefs::load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        return;
+    }
+    auto text = Files::readText(path);
+    if (!text) {
+        keepAside("unreadable");
+        return;
+    }
+    if (auto problem = parseStore(*text, entries)) {
+        keepAside(*problem);
+    }
+}
+
+// The bad file stays on disk for whoever wants to recover it; the next write starts afresh.
+void Prefs::keepAside(std::string_view reason) {
+    auto aside = unusedAsideName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    std::string outcome =
+        ec ? "could not move it aside (" + ec.message() + ")" : "kept it as " + aside.string();
+    Log::write("Prefs: cannot use " + path.string() + " (" + std::string(reason) + "); " + outcome +
+               "; starting empty");
+}
+
+template <typename T> const T* Prefs::find(std::string_view key) const {
+    auto it = entries.find(asValidUtf8(key));
+    return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+std::int32_t Prefs::getInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* value = find<std::int32_t>(key);
+    return value ? *value : defaultValue;
+}
+
+void Prefs::setInt(std::string_view key, std::int32_t value) {
+    set(key, value);
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view defaultValue) const {
+    const auto* value = find<std::string>(key);
+    return std::string(value ? std::string_view(*value) : defaultValue);
+}
+
+void Prefs::setString(std::string_view key, std::string_view value) {
+    set(key, asValidUtf8(value));
+}
+
+bool Prefs::hasKey(std::string_view key) const {
+    return entries.contains(asValidUtf8(key));
+}
+
+void Prefs::deleteKey(std::string_view key) {
+    if (entries.erase(asValidUtf8(key)) > 0) {
+        save();
+    }
+}
+
+void Prefs::deleteAll() {
+    entries.clear();
+    save();
+}
+
+void Prefs::set(std::string_view key, Value value) {
+    entries.insert_or_assign(asValidUtf8(key), std::move(value));
+    save();
+}
+
+void Prefs::save() const {
+    Json document = Json::object();
+    for (const auto& [key, value] : entries) {
+        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    }
+    auto folder = path.parent_path();
+    auto text = document.dump(1, '\t', false, Json::error_handler_t::replace);
+    bool saved = (folder.empty() || Files::createFolder(folder)) && Files::writeText(path, text);
+    if (!saved) {
+        Log::write("Prefs: could not write " + path.string() + "; changes are kept for this run only");
+    }
+}
+
+Prefs& Prefs::shared() {
+    static Prefs store(Paths::prefsFile());
+    return store;
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// The persistent preference store: 32-bit integers and strings by key, kept as one JSON object in
+// a file and written through on every change. Each write replaces the file whole, so after a crash
+// the file holds either the previous or the new contents. A file that cannot be read or is not a
+// store of ours is kept aside as "<file>.corrupt-<time>", logged, and the store starts empty.
+//
+// A key holds one type at a time: getInt on a key holding a string returns the default, and
+// getString on a key holding an integer returns the default. Setting a key of the other type
+// replaces it. Strings that are not valid UTF-8 are stored with U+FFFD in place of the bad bytes.
+class Prefs {
+  public:
+    using Value = std::variant<std::int32_t, std::string>;
+    using Entries = std::map<std::string, Value, std::less<>>;
+
+    explicit Prefs(std::filesystem::path file);
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    std::int32_t getInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void setInt(std::string_view key, std::int32_t value);
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+    void setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Every key with its typed value, for inspection (drive mode, tests).
+    const Entries& keys() const { return entries; }
+    const std::filesystem::path& file() const { return path; }
+
+    // The game's store, opened on first use at Paths::prefsFile().
+    static Prefs& shared();
+
+  private:
+    template <typename T> const T* find(std::string_view key) const;
+    void load();
+    void keepAside(std::string_view reason);
+    void set(std::string_view key, Value value);
+    void save() const;
+
+    std::filesystem::path path;
+    Entries entries;
+};
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/io/Files.h"
+#include "tests/engine/io/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace engine {
+namespace {
+
+std::vector<std::filesystem::path> folderContents(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    return names;
+}
+
+TEST(FilesTest, BytesAndTextReadBackExactly) {
+    iotest::TempFolder folder;
+    std::vector<std::uint8_t> bytes(256);
+    std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
+    std::string text = "1|2|3\r\nline two\n";
+
+    ASSERT_TRUE(Files::writeBytes(folder / "all.bin", bytes));
+    ASSERT_TRUE(Files::writeText(folder / "levels.txt", text));
+
+    EXPECT_EQ(Files::readBytes(folder / "all.bin"), bytes);
+    EXPECT_EQ(Files::readText(folder / "levels.txt"), text);
+}
+
+TEST(FilesTest, RewritingReplacesTheWholeFileAndLeavesNoTemporary) {
+    iotest::TempFolder folder;
+    ASSERT_TRUE(Files::writeText(folder / "levels.txt", std::string(10000, 'l')));
+    ASSERT_TRUE(Files::writeText(folder / "levels.txt", "short"));
+
+    EXPECT_EQ(Files::readText(folder / "levels.txt"), "short");
+    EXPECT_EQ(folderContents(folder.path()), std::vector<std::filesystem::path>{"levels.txt"});
+}
+
+TEST(FilesTest, FoldersAreCreatedWithTheirParents) {
+    iotest::TempFolder folder;
+    auto nested = folder / "Resources" / "icons" / "big";
+
+    EXPECT_TRUE(Files::createFolder(nested));
+    EXPECT_TRUE(Files::createFolder(nested));
+
+    EXPECT_TRUE(Files::folderExists(nested));
+    EXPECT_FALSE(Files::fileExists(nested));
+    ASSERT_TRUE(Files::writeText(nested / "a.txt", "a"));
+    EXPECT_TRUE(Files::fileExists(nested / "a.txt"));
+    EXPECT_FALSE(Files::folderExists(nested / "a.txt"));
+}
+
+TEST(FilesTest, FailuresAreReportedNotThrown) {
+    iotest::TempFolder folder;
+    ASSERT_TRUE(Files::writeText(folder / "plain", "x"));
+    auto missing = folder / "missing" / "file.txt";
+
+    EXPECT_FALSE(Files::readText(missing));
+    EXPECT_FALSE(Files::readBytes(missing));
+    EXPECT_FALSE(Files::readText(folder.path()));
+    EXPECT_FALSE(Files::writeText(missing, "x"));
+    EXPECT_FALSE(Files::writeText(folder.path(), "x"));
+    EXPECT_FALSE(Files::createFolder(folder / "plain" / "sub"));
+    EXPECT_FALSE(Files::deleteFile(missing));
+    EXPECT_FALSE(Files::fileExists(missing));
+}
+
+TEST(FilesTest, ReadsStopAtTheSizeLimit) {
+    iotest::TempFolder folder;
+    ASSERT_TRUE(Files::writeText(folder / "f", std::string(100, 'x')));
+
+    EXPECT_FALSE(Files::readText(folder / "f", 99));
+    EXPECT_FALSE(Files::readBytes(folder / "f", 99));
+    EXPECT_EQ(Files::readText(folder / "f", 100), std::string(100, 'x'));
+}
+
+TEST(FilesTest, DeleteRemovesFilesButNeverFolders) {
+    iotest::TempFolder folder;
+    ASSERT_TRUE(Files::writeText(folder / "levels.txt", "x"));
+    ASSERT_TRUE(Files::createFolder(folder / "Resources"));
+
+    EXPECT_TRUE(Files::deleteFile(folder / "levels.txt"));
+    EXPECT_FALSE(Files::fileExists(folder / "levels.txt"));
+    EXPECT_FALSE(Files::deleteFile(folder / "Resources"));
+    EXPECT_TRUE(Files::folderExists(folder / "Resources"));
+}
+
+} // namespace
+} // namespace engine
