@@ -1,0 +1,65 @@
+#pragma once
+// Collects the generated images: writes each PNG, the manifest and the bitmap-font tables.
+#include "art/images/Canvas.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct Pivot {
+    double x = 0.5;
+    double y = 0.5;
+};
+
+struct ImageEntry {
+    std::string name;
+    std::string file;
+    int width = 0;
+    int height = 0;
+    int scale = 2;
+    Grid grid;
+    Pivot pivot;
+    cairo_surface_t* surface = nullptr; // kept for the contact sheet
+};
+
+// Glyph cell and advance widths of one bitmap font, in design pixels, in `fontMode` order.
+struct FontTable {
+    std::string name;
+    double cellWidth = 0;
+    double cellHeight = 0;
+    std::vector<double> widths;
+};
+
+// The glyph order of the bitmap fonts.
+inline constexpr const char* FontMode =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+
+class Catalog {
+  public:
+    explicit Catalog(std::filesystem::path directory);
+    Catalog(const Catalog&) = delete;
+    Catalog& operator=(const Catalog&) = delete;
+    ~Catalog();
+
+    void add(const std::string& name, const Canvas& canvas, Pivot pivot = {});
+    void addFont(const Canvas& glyphSheet, FontTable table);
+    // Writes manifest.json and fonts.json next to the images.
+    void writeIndex() const;
+
+    const std::vector<ImageEntry>& entries() const { return entries_; }
+    const std::vector<FontTable>& fonts() const { return fonts_; }
+    // The entry of that name; throws when there is none.
+    const ImageEntry& find(const std::string& name) const;
+    const std::filesystem::path& directory() const { return directory_; }
+
+  private:
+    std::filesystem::path directory_;
+    std::vector<ImageEntry> entries_;
+    std::vector<FontTable> fonts_;
+};
+
+void writePng(cairo_surface_t* surface, const std::filesystem::path& path);
+
+} // namespace artgen

@@ -1,0 +1,185 @@
+#include "art/images/Check.h"
+
+#include "art/images/Catalog.h"
+
+#include <cairo.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace artgen {
+
+namespace {
+
+std::vector<std::string> numbered(const std::string& stem, int first, int last) {
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) {
+        names.push_back(stem + std::to_string(i));
+    }
+    return names;
+}
+
+std::vector<std::string> buildRequired() {
+    std::vector<std::string> names = numbered("bubble_", 1, 15);
+    for (const auto& more :
+         {numbered("popup_caption_", 0, 3), std::vector<std::string>{"burst",
+                                                                     "ScoreNum",
+                                                                     "HighNum",
+                                                                     "font1",
+                                                                     "font2",
+                                                                     "btn_play",
+                                                                     "btn_help",
+                                                                     "btn_high",
+                                                                     "btn_back",
+                                                                     "btn_pause",
+                                                                     "btn_sound",
+                                                                     "btn_rank",
+                                                                     "btn_resume",
+                                                                     "btn_again",
+                                                                     "btn_next_level",
+                                                                     "btn_menu",
+                                                                     "btn_ok",
+                                                                     "btn_close",
+                                                                     "btn_prev_page",
+                                                                     "btn_next_page",
+                                                                     "btn_wide",
+                                                                     "win_level_cleared",
+                                                                     "win_no_more_moves",
+                                                                     "win_paused",
+                                                                     "win_time_out",
+                                                                     "popup_panel",
+                                                                     "popup_row_title",
+                                                                     "popup_button_center",
+                                                                     "popup_button_bottom",
+                                                                     "popup_image_frame",
+                                                                     "popup_title_0",
+                                                                     "popup_title_2",
+                                                                     "popup_message_0",
+                                                                     "popup_message_1",
+                                                                     "tip_left",
+                                                                     "tip_center",
+                                                                     "tip_right",
+                                                                     "progress_bar",
+                                                                     "progress_frame",
+                                                                     "mission_banner",
+                                                                     "bg_menu",
+                                                                     "bg_help",
+                                                                     "bg_high",
+                                                                     "bg_game",
+                                                                     "bg_level_map",
+                                                                     "title_logo",
+                                                                     "frame_bar_top",
+                                                                     "frame_bar_bottom",
+                                                                     "sound_icon",
+                                                                     "sound_off_mark",
+                                                                     "star",
+                                                                     "lock",
+                                                                     "thumb_lock",
+                                                                     "level_thumb",
+                                                                     "level_thumb_locked",
+                                                                     "thumb_score_bg",
+                                                                     "path_marker",
+                                                                     "path_marker_locked",
+                                                                     "you_are_here",
+                                                                     "you_are_here_glow",
+                                                                     "spinner",
+                                                                     "update_bg",
+                                                                     "update_text",
+                                                                     "widget_frame",
+                                                                     "widget_text_bg",
+                                                                     "app_icon_placeholder",
+                                                                     "app_icon"}}) {
+        names.insert(names.end(), more.begin(), more.end());
+    }
+    return names;
+}
+
+nlohmann::json readJson(const std::filesystem::path& path, std::vector<std::string>& problems) {
+    std::ifstream in(path);
+    if (!in) {
+        problems.push_back("cannot read " + path.string());
+        return nlohmann::json::object();
+    }
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        problems.push_back(path.string() + " is not a JSON object");
+        return nlohmann::json::object();
+    }
+    return json;
+}
+
+void checkImage(const std::filesystem::path& directory, const std::string& name, const nlohmann::json& item,
+                std::vector<std::string>& problems) {
+    const auto bad = [&](const std::string& what) { problems.push_back(name + ": " + what); };
+    const int w = item.value("w", 0), h = item.value("h", 0);
+    const int cols = item.value("cols", 0), rows = item.value("rows", 0), scale = item.value("scale", 0);
+    if (w <= 0 || h <= 0 || cols <= 0 || rows <= 0 || scale <= 0) {
+        bad("size, scale, cols and rows must be positive");
+        return;
+    }
+    if (w % cols != 0 || h % rows != 0) {
+        bad("does not divide into " + std::to_string(cols) + " x " + std::to_string(rows) + " frames");
+    }
+    if (!item.contains("pivot") || !item["pivot"].is_array() || item["pivot"].size() != 2) {
+        bad("pivot must be two numbers");
+    }
+    const std::filesystem::path file = directory / item.value("file", std::string());
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        bad("cannot decode " + file.string());
+    } else if (cairo_image_surface_get_width(png) != w || cairo_image_surface_get_height(png) != h) {
+        bad("PNG is " + std::to_string(cairo_image_surface_get_width(png)) + " x " +
+            std::to_string(cairo_image_surface_get_height(png)) + ", manifest says " + std::to_string(w) +
+            " x " + std::to_string(h));
+    }
+    cairo_surface_destroy(png);
+}
+
+void checkFonts(const nlohmann::json& fonts, std::vector<std::string>& problems) {
+    const std::size_t glyphs = std::string(FontMode).size();
+    for (const char* name : {"font1", "font2"}) {
+        if (!fonts.contains(name)) {
+            problems.push_back(std::string("fonts.json lacks ") + name);
+            continue;
+        }
+        const nlohmann::json& f = fonts[name];
+        const nlohmann::json widths = f.value("widths", nlohmann::json::array());
+        if (widths.size() != glyphs) {
+            problems.push_back(std::string(name) + ": " + std::to_string(widths.size()) +
+                               " widths, expected " + std::to_string(glyphs));
+        }
+        for (const auto& w : widths) {
+            if (!w.is_number() || w.get<double>() <= 0) {
+                problems.push_back(std::string(name) + ": every advance width must be a positive number");
+                break;
+            }
+        }
+        if (f.value("fontMode", std::string()) != FontMode) {
+            problems.push_back(std::string(name) + ": glyph order differs from the font mode string");
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<std::string>& requiredImages() {
+    static const std::vector<std::string> names = buildRequired();
+    return names;
+}
+
+std::vector<std::string> checkAssets(const std::filesystem::path& directory) {
+    std::vector<std::string> problems;
+    const nlohmann::json manifest = readJson(directory / "manifest.json", problems);
+    for (const std::string& name : requiredImages()) {
+        if (!manifest.contains(name)) {
+            problems.push_back("manifest lacks " + name);
+        }
+    }
+    for (const auto& [name, item] : manifest.items()) {
+        checkImage(directory, name, item, problems);
+    }
+    checkFonts(readJson(directory / "fonts.json", problems), problems);
+    return problems;
+}
+
+} // namespace artgen

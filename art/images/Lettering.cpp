@@ -1,0 +1,101 @@
+// Glyph sheets: the two digit sets and the two bitmap font faces.
+#include "art/images/Assets.h"
+
+#include "art/images/Catalog.h"
+#include "art/images/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace artgen {
+
+namespace {
+
+struct GlyphSheet {
+    Canvas canvas;
+    double cellWidth;
+    double cellHeight;
+    std::vector<double> advances;
+};
+
+// Advance of one glyph: the outline may touch its neighbour's but never hide it.
+double advanceOf(cairo_t* cr, const std::string& glyph, const TextStyle& style) {
+    return measure(cr, glyph, style).advance - 1.6 * style.outlineWidth;
+}
+
+// Every glyph centred on its own cell, capitals centred vertically, so that a glyph placed by its
+// centre at pen + advance / 2 lines up on a common baseline.
+GlyphSheet renderGlyphs(const std::string& glyphs, const TextStyle& style, int cols) {
+    const Canvas scratch(1, 1);
+    cairo_t* m = scratch.cr();
+    double widest = 0;
+    std::vector<double> advances;
+    for (char g : glyphs) {
+        const std::string glyph(1, g);
+        widest = std::max(widest, measure(m, glyph, style).inkWidth);
+        advances.push_back(advanceOf(m, glyph, style));
+    }
+    const double capHeight = measure(m, "H", style).capHeight;
+    const double descent = style.size * 0.25;
+    const double halfBelow =
+        capHeight / 2 + descent + style.outlineWidth + style.shadowDrop + style.shadowBlur;
+    const double cellWidth = std::ceil(widest + 2 * style.outlineWidth + 2 * style.shadowBlur + 2);
+    const double cellHeight = std::ceil(2 * halfBelow);
+    const int count = static_cast<int>(glyphs.size());
+    const Grid grid{cols, (count + cols - 1) / cols};
+    Canvas canvas = sheet(cellWidth, cellHeight, grid, [&](cairo_t* cr, int frame) {
+        if (frame < count && glyphs[static_cast<std::size_t>(frame)] != ' ') {
+            drawText(cr, glyphs.substr(static_cast<std::size_t>(frame), 1), cellWidth / 2, cellHeight / 2,
+                     style);
+        }
+    });
+    return {std::move(canvas), cellWidth, cellHeight, std::move(advances)};
+}
+
+TextStyle scoreDigits() {
+    TextStyle s = captionStyle(30);
+    s.fillTop = palette::white;
+    s.fillBottom = hex(0xb8ecff);
+    return s;
+}
+
+TextStyle displayFace() {
+    TextStyle s = captionStyle(22);
+    s.fillTop = palette::white;
+    s.fillBottom = hex(0xffe49a);
+    return s;
+}
+
+TextStyle bodyFace() {
+    TextStyle s = captionStyle(18);
+    s.face = Face::CondensedBold;
+    s.fillTop = palette::white;
+    s.fillBottom = hex(0xe4e8ff);
+    s.outlineWidth = 1.5;
+    s.shadowDrop = 1.2;
+    s.shadowBlur = 1.2;
+    return s;
+}
+
+} // namespace
+
+void addDigits(Catalog& catalog) {
+    const std::string digits = "0123456789";
+    const GlyphSheet score = renderGlyphs(digits, scoreDigits(), 10);
+    catalog.add("ScoreNum", score.canvas);
+    const GlyphSheet high = renderGlyphs(digits, titleStyle(36), 10);
+    catalog.add("HighNum", high.canvas);
+}
+
+void addFonts(Catalog& catalog) {
+    constexpr int Columns = 17;
+    const auto addFace = [&](const std::string& name, const TextStyle& style) {
+        GlyphSheet glyphs = renderGlyphs(FontMode, style, Columns);
+        catalog.addFont(glyphs.canvas, {name, glyphs.cellWidth, glyphs.cellHeight, glyphs.advances});
+    };
+    addFace("font1", displayFace());
+    addFace("font2", bodyFace());
+}
+
+} // namespace artgen
