@@ -1,0 +1,21 @@
+#pragma once
+#include <cctype>
+#include <string_view>
+
+namespace engine {
+
+// Ease names and parameter keys come from the game as it spells them ("easetype", "easeType").
+inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace engine

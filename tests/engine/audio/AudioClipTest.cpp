@@ -1,0 +1,107 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/Log.h"
+#include "engine/audio/WavBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+using wavtest::Wav;
+
+namespace {
+
+struct GoodCase {
+    const char* label;
+    Wav wav;
+    int channels;
+    int sampleRate;
+    std::vector<float> samples;
+};
+
+std::vector<GoodCase> goodCases() {
+    std::vector<GoodCase> cases;
+    cases.push_back({"16-bit mono", Wav().pcm16({0, 16384, -32768}), 1, 44100, {0, 0.5f, -1}});
+    Wav stereo(1, 2, 22050);
+    cases.push_back({"16-bit stereo",
+                     stereo.pcm16({8192, -8192, 32767, 0}),
+                     2,
+                     22050,
+                     {0.25f, -0.25f, 32767 / 32768.0f, 0}});
+    Wav floats(3, 1, 44100, 32);
+    cases.push_back({"float mono", floats.float32({0.125f, -0.75f}), 1, 44100, {0.125f, -0.75f}});
+    Wav floatStereo(3, 2, 48000, 32);
+    cases.push_back({"float stereo", floatStereo.float32({0.5f, -0.5f}), 2, 48000, {0.5f, -0.5f}});
+    Wav extensible;
+    extensible.extensible = true;
+    cases.push_back({"extensible header", extensible.pcm16({-16384}), 1, 44100, {-0.5f}});
+    Wav padded;
+    padded.extraChunk = "odd";
+    cases.push_back({"odd chunk before the data", padded.pcm16({16384}), 1, 44100, {0.5f}});
+    return cases;
+}
+
+TEST(AudioClip, ReadsTheWavFormatsItKnows) {
+    for (const GoodCase& c : goodCases()) {
+        SCOPED_TRACE(c.label);
+        LogCapture log;
+        auto clip = AudioClip::fromWav("clip", c.wav.bytes());
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_EQ(clip->channels(), c.channels);
+        EXPECT_EQ(clip->sampleRate(), c.sampleRate);
+        EXPECT_EQ(clip->samples(), c.samples);
+        EXPECT_EQ(clip->frames(), c.samples.size() / static_cast<std::size_t>(c.channels));
+    }
+}
+
+TEST(AudioClip, BadFilesGiveAnEmptyClipAndALogLine) {
+    auto truncated = Wav().pcm16({1, 2, 3, 4}).bytes();
+    truncated.resize(truncated.size() - 3);
+    auto noData = Wav().bytes();
+    noData.resize(noData.size() - 8);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases{
+        {"nothing", {}},
+        {"not a riff file", {'J', 'U', 'N', 'K', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+        {"truncated data", truncated},
+        {"no data chunk", noData},
+        {"8-bit", Wav(1, 1, 44100, 8).bytes()},
+        {"three channels", Wav(1, 3).pcm16({1, 2, 3}).bytes()},
+        {"24-bit", Wav(1, 1, 44100, 24).bytes()},
+    };
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        LogCapture log;
+        auto clip = AudioClip::fromWav("broken", bytes);
+        EXPECT_TRUE(clip->empty());
+        EXPECT_EQ(clip->name(), "broken");
+        EXPECT_TRUE(log.contains("broken"));
+    }
+}
+
+TEST(AudioClip, LoadsFromAFileUnderItsStem) {
+    const auto folder = std::filesystem::temp_directory_path() / "orbtangle_audio_clip_test";
+    std::filesystem::create_directories(folder);
+    const auto bytes = Wav().pcm16({16384, 0}).bytes();
+    std::ofstream(folder / "clip3.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    auto clip = AudioClip::load(folder / "clip3.wav");
+    EXPECT_EQ(clip->name(), "clip3");
+    EXPECT_EQ(clip->frames(), 2u);
+
+    LogCapture log;
+    auto missing = AudioClip::load(folder / "missing.wav");
+    EXPECT_TRUE(missing->empty());
+    EXPECT_TRUE(log.contains("missing.wav"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(AudioClip, DurationFollowsTheSampleRate) {
+    AudioClip clip("tone", std::vector<float>(22050 * 2), 22050, 2);
+    EXPECT_EQ(clip.frames(), 22050u);
+    EXPECT_DOUBLE_EQ(clip.seconds(), 1.0);
+}
+
+} // namespace
