@@ -28,12 +28,16 @@ struct Material {
     Color tint() const;
 };
 
+// How a renderer reacts to the sprite masks above it in the tree.
+enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+
 // Base of everything drawn. Draw order: sorting layer, order in layer, distance to the
 // camera, then tree order.
 class Renderer : public Component {
   public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
+    MaskInteraction maskInteraction = MaskInteraction::None;
 
     std::vector<Material>& materials() { return materialList; }
     const std::vector<Material>& materials() const { return materialList; }

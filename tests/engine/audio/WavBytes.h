@@ -28,7 +28,11 @@ struct Wav {
         put16(b, static_cast<std::uint16_t>(v));
         put16(b, static_cast<std::uint16_t>(v >> 16));
     }
-    static void tag(std::vector<std::uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+    static void tag(std::vector<std::uint8_t>& b, const char* t) {
+        for (int i = 0; i < 4; ++i) {
+            b.push_back(static_cast<std::uint8_t>(t[i]));
+        }
+    }
 
     Wav& pcm16(std::initializer_list<std::int16_t> samples) {
         for (std::int16_t s : samples) {
