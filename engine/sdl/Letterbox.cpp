@@ -1,0 +1,27 @@
+#include "engine/sdl/Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+Viewport letterbox(int outputWidth, int outputHeight, int designWidth, int designHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || designWidth <= 0 || designHeight <= 0) {
+        return {};
+    }
+    const double scale = std::min(static_cast<double>(outputWidth) / designWidth,
+                                  static_cast<double>(outputHeight) / designHeight);
+    const int width = std::min(outputWidth, static_cast<int>(std::lround(designWidth * scale)));
+    const int height = std::min(outputHeight, static_cast<int>(std::lround(designHeight * scale)));
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+Vec2 windowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 outputSize, const Viewport& viewport) {
+    const float sx = windowSize.x > 0 ? outputSize.x / windowSize.x : 1;
+    const float sy = windowSize.y > 0 ? outputSize.y / windowSize.y : 1;
+    const float px = windowPoint.x * sx;
+    const float py = windowPoint.y * sy;
+    return {px - static_cast<float>(viewport.x), static_cast<float>(viewport.y + viewport.height) - py};
+}
+
+} // namespace engine

@@ -1,0 +1,224 @@
+#include "engine/sdl/SdlPainter.h"
+
+#include "engine/Log.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as they are");
+
+class SdlUpload : public TextureUpload {
+  public:
+    SdlUpload(SDL_Texture* made, std::weak_ptr<char> painter)
+        : texture(made), painterAlive(std::move(painter)) {}
+    ~SdlUpload() override {
+        // A destroyed renderer has already freed its textures.
+        if (!painterAlive.expired()) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+    SDL_Texture* const texture;
+
+  private:
+    std::weak_ptr<char> painterAlive;
+};
+
+std::uint64_t nextPainterId() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture) {
+    const Image& image = texture.image();
+    SDL_Texture* t = SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t) {
+        Log::write(std::string("texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> converted(image.rgba.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                      SdlPainter::PixelFormat, converted.data(), image.width * 4);
+    SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+// The parts of the viewport (in its own pixels) where an item may draw.
+int clipRegions(const Clip& clip, const SDL_Rect& viewport, std::array<SDL_Rect, 4>& out) {
+    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
+    const SDL_Rect r{clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height};
+    std::array<SDL_Rect, 4> candidates;
+    int count = 0;
+    if (!clip.inverted) {
+        candidates[count++] = r;
+    } else {
+        candidates[count++] = {0, 0, whole.w, r.y};
+        candidates[count++] = {0, r.y + r.h, whole.w, whole.h - (r.y + r.h)};
+        candidates[count++] = {0, r.y, r.x, r.h};
+        candidates[count++] = {r.x + r.w, r.y, whole.w - (r.x + r.w), r.h};
+    }
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect visible;
+        if (SDL_IntersectRect(&candidates[static_cast<std::size_t>(i)], &whole, &visible)) {
+            out[static_cast<std::size_t>(kept++)] = visible;
+        }
+    }
+    return kept;
+}
+
+// A texture coordinate span in whole texture pixels, when it is one.
+bool wholePixels(float from, float to, int size, int& start, int& extent) {
+    const float a = std::min(from, to) * static_cast<float>(size);
+    const float b = std::max(from, to) * static_cast<float>(size);
+    const float ra = std::round(a), rb = std::round(b);
+    if (std::abs(a - ra) > 1e-3f || std::abs(b - rb) > 1e-3f || ra < 0 || rb > static_cast<float>(size)) {
+        return false;
+    }
+    start = static_cast<int>(ra);
+    extent = static_cast<int>(rb - ra);
+    return extent > 0;
+}
+
+} // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* target)
+    : renderer(target), id(nextPainterId()), alive(std::make_shared<char>(0)) {}
+
+SdlPainter::~SdlPainter() = default;
+
+SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
+    Texture::UploadSlot& slot = texture.uploadSlot();
+    if (slot.ownerId != id || slot.version != texture.version() || !slot.upload) {
+        slot.upload.reset();
+        SDL_Texture* t = upload(renderer, texture);
+        slot.upload = t ? std::make_unique<SdlUpload>(t, alive) : nullptr;
+        slot.ownerId = id;
+        slot.version = texture.version();
+    }
+    auto* sdl = static_cast<SdlUpload*>(slot.upload.get());
+    return sdl ? sdl->texture : nullptr;
+}
+
+void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color background) {
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    if (viewport.x > 0 || viewport.y > 0 || viewport.w < outputWidth || viewport.h < outputHeight) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+    const Rgba8 bg = Rgba8::from(background);
+    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, bg.a);
+    SDL_RenderFillRect(renderer, &viewport);
+    SDL_RenderSetViewport(renderer, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    for (const DrawItem& item : list.items()) {
+        drawClipped(list, item, viewport);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
+    SDL_Texture* texture = nullptr;
+    if (item.texture) {
+        texture = textureFor(*item.texture);
+        if (!texture) {
+            return;
+        }
+    }
+    if (!item.clip) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        drawItem(list, item, texture);
+        return;
+    }
+    std::array<SDL_Rect, 4> regions;
+    const int count = clipRegions(*item.clip, viewport, regions);
+    for (int i = 0; i < count; ++i) {
+        SDL_RenderSetClipRect(renderer, &regions[static_cast<std::size_t>(i)]);
+        drawItem(list, item, texture);
+    }
+}
+
+void SdlPainter::drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
+    if (!(item.plainQuad && copyQuad(list, item, texture))) {
+        drawTriangles(list, item, texture);
+    }
+}
+
+bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
+    const std::span<const Vertex> v = list.verticesOf(item);
+    const Vertex& a = v[0];
+    const Vertex& c = v[2];
+    // Whole pixels: the software renderer truncates anyway, and a width that truncates one pixel
+    // short would send an unscaled sprite down the much slower scaling blit.
+    const float left = std::round(std::min(a.x, c.x)), top = std::round(std::min(a.y, c.y));
+    const SDL_FRect target{left, top, std::round(std::max(a.x, c.x)) - left,
+                           std::round(std::max(a.y, c.y)) - top};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer, a.color.r, a.color.g, a.color.b, a.color.a);
+        SDL_RenderFillRectF(renderer, &target);
+        return true;
+    }
+    SDL_Rect source;
+    if (!wholePixels(a.u, c.u, item.texture->width(), source.x, source.w) ||
+        !wholePixels(a.v, c.v, item.texture->height(), source.y, source.h)) {
+        return false;
+    }
+    int flip = SDL_FLIP_NONE;
+    if ((c.x < a.x) != (c.u < a.u)) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if ((c.y < a.y) != (c.v < a.v)) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
+    SDL_SetTextureAlphaMod(texture, a.color.a);
+    if (flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, texture, &source, &target);
+    } else {
+        SDL_RenderCopyExF(renderer, texture, &source, &target, 0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+    }
+    return true;
+}
+
+void SdlPainter::drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
+    const std::span<const Vertex> v = list.verticesOf(item);
+    const std::span<const int> indices = list.indicesOf(item);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    constexpr int Stride = sizeof(Vertex);
+    SDL_RenderGeometryRaw(renderer, texture, &v[0].x, Stride, reinterpret_cast<const SDL_Color*>(&v[0].color),
+                          Stride, &v[0].u, Stride, static_cast<int>(v.size()), indices.data(),
+                          static_cast<int>(indices.size()), sizeof(int));
+}
+
+std::optional<Image> SdlPainter::readPixels() const {
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    Image image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), width * 4) != 0) {
+        Log::write(std::string("reading the picture failed: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/io/Image.h"
+#include "engine/render/DrawList.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+class Texture;
+
+// Puts a draw list on an SDL renderer, GPU or software. Unrotated rectangles in one colour go
+// through SDL's copy path (much faster in software); everything else is textured triangles.
+// Textures are uploaded on first use and kept on the Texture until it changes.
+class SdlPainter {
+  public:
+    // Textures are kept in SDL's native pixel order, and offscreen targets should be too: its
+    // software blitters are several times faster on it than on RGBA byte order.
+    static constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+    explicit SdlPainter(SDL_Renderer* target);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Clears the whole output to black (the bars), fills the viewport with the background and
+    // draws the list, whose pixels count from the viewport's top left.
+    void paint(const DrawList& list, const SDL_Rect& viewport, Color background);
+    // The whole output as it is now.
+    std::optional<Image> readPixels() const;
+
+  private:
+    SDL_Texture* textureFor(const Texture& texture);
+    void drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport);
+    void drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
+    bool copyQuad(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
+    void drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
+
+    SDL_Renderer* renderer;
+    std::uint64_t id;
+    // Uploads outlive the painter on their textures; this tells them whether the renderer that
+    // owns their SDL texture is still there to destroy it.
+    std::shared_ptr<char> alive;
+};
+
+} // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/sdl/WindowBackend.h"
+
+#include "engine/Log.h"
+#include "engine/core/Camera.h"
+#include "engine/render/FrameCollector.h"
+#include "engine/sdl/SdlPainter.h"
+
+#include <string>
+
+namespace engine {
+namespace {
+
+// Without vsync (the software fallback) frames are paced to this rate instead.
+constexpr Uint32 FallbackFrameMs = 16;
+
+SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
+    if (SDL_Renderer* gpu =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(gpu, &info);
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return gpu;
+    }
+    Log::write(std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
+    vsync = false;
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+} // namespace
+
+WindowBackend::WindowBackend(World& world, Options options) : scene(world), config(std::move(options)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::write(std::string("no video: ") + SDL_GetError());
+        return;
+    }
+    videoStarted = true;
+    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              config.designWidth, config.designHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer = window ? createRenderer(window, vsync) : nullptr;
+    if (!renderer) {
+        Log::write(std::string("no window: ") + SDL_GetError());
+        return;
+    }
+    painter = std::make_unique<SdlPainter>(renderer);
+    scene.clock().useReal();
+    scene.setDrawEveryFrame(true);
+    scene.setDrawer(this);
+    updateScreen();
+}
+
+WindowBackend::~WindowBackend() {
+    scene.setDrawer(nullptr);
+    painter.reset();
+    if (renderer) {
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) {
+        SDL_DestroyWindow(window);
+    }
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool WindowBackend::run(std::optional<long long> frameLimit) {
+    if (!ready()) {
+        return false;
+    }
+    for (long long frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+        const Uint32 started = SDL_GetTicks();
+        if (!pumpEvents()) {
+            return false;
+        }
+        scene.step();
+        const Uint32 spent = SDL_GetTicks() - started;
+        if (!vsync && spent < FallbackFrameMs) {
+            SDL_Delay(FallbackFrameMs - spent);
+        }
+    }
+    return true;
+}
+
+Vec2 WindowBackend::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 WindowBackend::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void WindowBackend::updateScreen() {
+    const Vec2 output = outputSize();
+    viewport = letterbox(static_cast<int>(output.x), static_cast<int>(output.y), config.designWidth,
+                         config.designHeight);
+    scene.setScreenSize({static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+}
+
+void WindowBackend::pointer(PointerAction action, Vec2 windowPoint) {
+    const Vec2 screen = windowToScreen(windowPoint, windowSize(), outputSize(), viewport);
+    switch (action) {
+    case PointerAction::Press:
+        scene.pointerPress(screen);
+        break;
+    case PointerAction::Move:
+        scene.pointerMove(screen);
+        break;
+    case PointerAction::Release:
+        scene.pointerRelease(screen);
+        break;
+    }
+}
+
+bool WindowBackend::pumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            scene.notifyQuit();
+            return false;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        // Touch arrives twice, as fingers and as a synthetic mouse; the fingers are used.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerAction::Press : PointerAction::Release,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                pointer(PointerAction::Move,
+                        {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Only the first finger down is the pointer; further fingers are ignored until it lifts.
+            const SDL_TouchFingerEvent& f = event.tfinger;
+            if (event.type == SDL_FINGERDOWN && !finger) {
+                finger = f.fingerId;
+            } else if (finger != f.fingerId) {
+                break;
+            }
+            const Vec2 size = windowSize();
+            const Vec2 at{f.x * size.x, f.y * size.y};
+            if (event.type == SDL_FINGERDOWN) {
+                pointer(PointerAction::Press, at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                pointer(PointerAction::Move, at);
+            } else {
+                pointer(PointerAction::Release, at);
+                finger.reset();
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        updateScreen();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        scene.notifyFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        scene.notifyFocus(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowBackend::drawFrame(World& drawn) {
+    updateScreen();
+    collectFrame(drawn, list, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    const Camera* camera = drawn.mainCamera();
+    painter->paint(list, SDL_Rect{viewport.x, viewport.y, viewport.width, viewport.height},
+                   camera ? camera->background : Color{0, 0, 0, 1});
+    if (captureWanted) {
+        captureWanted = false;
+        captured = painter->readPixels();
+    }
+    SDL_RenderPresent(renderer);
+}
+
+} // namespace engine

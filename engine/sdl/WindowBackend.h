@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/World.h"
+#include "engine/io/Image.h"
+#include "engine/render/DrawList.h"
+#include "engine/sdl/Letterbox.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class SdlPainter;
+
+// The desktop window: the design area scaled to fit a resizable window with bars around it,
+// sharp on HiDPI screens, drawn every frame on the GPU with vsync (SDL's software renderer
+// when there is no GPU), on the real clock. Mouse and touch both become the world's pointer;
+// focus and quit reach the world's components. The world's screen is the design area in
+// output pixels, so the camera's conversions agree with what is drawn.
+// Audio is not the window's business: the audio output opens SDL's audio subsystem itself.
+class WindowBackend : public FrameDrawer {
+  public:
+    struct Options {
+        std::string title = "Orbtangle";
+        int designWidth = 480;
+        int designHeight = 800;
+    };
+    WindowBackend(World& world, Options options);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // False when no window could be opened (the reason is in the log).
+    bool ready() const { return painter != nullptr; }
+
+    // Runs frames until the window is closed or, when given, the frame limit is reached;
+    // false once the window has been closed.
+    bool run(std::optional<long long> frameLimit);
+    // Keeps the picture of the next drawn frame for picture().
+    void capture() { captureWanted = true; }
+    const std::optional<Image>& picture() const { return captured; }
+
+    void drawFrame(World& world) override;
+
+  private:
+    // Hands the pending events to the world; false once the window is to close.
+    bool pumpEvents();
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    enum class PointerAction { Press, Move, Release };
+    void pointer(PointerAction action, Vec2 windowPoint);
+    Vec2 outputSize() const;
+    Vec2 windowSize() const;
+    void updateScreen();
+
+    World& scene;
+    Options config;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    std::unique_ptr<SdlPainter> painter;
+    DrawList list;
+    Viewport viewport;
+    std::optional<SDL_FingerID> finger;
+    bool captureWanted = false;
+    std::optional<Image> captured;
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orbtangle {
+
+// Settings the host hands to the game: where its servers are. Empty means the game's own.
+struct HostSettings {
+    std::string server;
+    std::string files;
+};
+
+struct HostOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<long long> frames;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::uint64_t> seed;
+    // Headless frames per second of the virtual clock; a window follows the display.
+    int fps = 60;
+    std::optional<std::filesystem::path> dataDir;
+    HostSettings settings;
+};
+
+struct ParsedOptions {
+    std::optional<HostOptions> options;
+    // One line for standard error when the command line is refused.
+    std::string error;
+};
+
+// The arguments after the program name.
+ParsedOptions parseOptions(std::span<const std::string_view> args);
+
+extern const char* const UsageText;
+
+} // namespace orbtangle

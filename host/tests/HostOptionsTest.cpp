@@ -1,0 +1,73 @@
+#include "host/HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace orbtangle;
+
+namespace {
+
+ParsedOptions parse(std::vector<std::string_view> args) {
+    return parseOptions(args);
+}
+
+TEST(HostOptions, NoArgumentsOpenTheWindowWithDefaults) {
+    const ParsedOptions parsed = parse({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_FALSE(parsed.options->headless);
+    EXPECT_FALSE(parsed.options->frames);
+    EXPECT_EQ(parsed.options->fps, 60);
+    EXPECT_FALSE(parsed.options->seed);
+}
+
+TEST(HostOptions, EveryOptionIsKept) {
+    const ParsedOptions parsed = parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--seed",
+                                        "18446744073709551615", "--fps", "30", "--data-dir", "/tmp/orb",
+                                        "--server", "http://127.0.0.1", "--files", "http://files"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const HostOptions& o = *parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.screenshot, std::filesystem::path("out.png"));
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/orb"));
+    EXPECT_EQ(o.settings.server, "http://127.0.0.1");
+    EXPECT_EQ(o.settings.files, "http://files");
+}
+
+TEST(HostOptions, HelpNeedsNothingElse) {
+    const ParsedOptions parsed = parse({"--headless", "--help"});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_TRUE(parsed.options->help);
+}
+
+struct Refusal {
+    std::vector<std::string_view> args;
+    std::string mentions;
+};
+
+class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedCommandLine, GivesOneLineNamingTheProblem) {
+    const ParsedOptions parsed = parse(GetParam().args);
+    EXPECT_FALSE(parsed.options);
+    EXPECT_NE(parsed.error.find(GetParam().mentions), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostOptions, RefusedCommandLine,
+    ::testing::Values(Refusal{{"--fast"}, "unknown option '--fast'"},
+                      Refusal{{"stray"}, "unknown option 'stray'"},
+                      Refusal{{"--frames"}, "--frames needs a value"},
+                      Refusal{{"--frames", "ten"}, "--frames"}, Refusal{{"--frames", "0"}, "--frames"},
+                      Refusal{{"--frames", "12x"}, "--frames"}, Refusal{{"--fps", "-5"}, "--fps"},
+                      Refusal{{"--seed", "-1"}, "--seed"}, Refusal{{"--screenshot", ""}, "--screenshot"},
+                      Refusal{{"--data-dir"}, "--data-dir needs"},
+                      Refusal{{"--headless"}, "--headless needs --frames"},
+                      Refusal{{"--screenshot", "a.png"}, "--screenshot needs --frames"}));
+
+} // namespace

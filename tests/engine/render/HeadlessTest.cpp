@@ -1,0 +1,117 @@
+#include "RenderTestSupport.h"
+
+#include "engine/core/Collider.h"
+#include "engine/io/Files.h"
+#include "engine/io/Png.h"
+#include "engine/sdl/Letterbox.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+TEST_F(RenderTest, ScreenshotIsADecodablePngOfTheFrame) {
+    square("sprite", Red, {-1.5f, 1.5f, 0}, 1);
+    backend.requestPicture();
+    backend.step();
+    const auto file =
+        std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(backend.writePicture(file));
+    auto bytes = Files::readBytes(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(bytes);
+    auto decoded = Png::decode(*bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, Size);
+    EXPECT_EQ(decoded->height, Size);
+    picture = std::move(*decoded);
+    EXPECT_EQ(at(2, 2), Red) << "top left";
+    EXPECT_EQ(at(37, 37), Black);
+}
+
+TEST_F(RenderTest, FramesNobodyAsksAPictureOfAreNotDrawn) {
+    SpriteRenderer& r = square("sprite", Red, {0, 0, 0}, 1);
+    draw();
+    r.sceneObject().setLocalPosition({1.5f, 1.5f, 0});
+    backend.stepFrames(3);
+    auto unchanged = backend.picture();
+    ASSERT_TRUE(unchanged);
+    picture = std::move(*unchanged);
+    EXPECT_EQ(atWorld({0.05f, 0.05f}), Red) << "the old picture stays";
+    draw();
+    EXPECT_EQ(atWorld({0.05f, 0.05f}), Black);
+    EXPECT_EQ(atWorld({1.55f, 1.55f}), Red);
+}
+
+TEST_F(RenderTest, VirtualClockAdvancesOneStepPerFrame) {
+    World other;
+    HeadlessBackend thirty(other, {8, 8, 30});
+    thirty.stepFrames(15);
+    EXPECT_DOUBLE_EQ(other.clock().now(), 0.5);
+}
+
+class PressCounter : public Component {
+  public:
+    int presses = 0, releases = 0;
+    void onPointerDown() override { ++presses; }
+    void onPointerUp() override { ++releases; }
+};
+
+TEST_F(RenderTest, ScriptedPointerArrivesInItsFrame) {
+    SceneObject& target = square("target", Red, {0.5f, 0.5f, 0}, 1).sceneObject();
+    target.addComponent<BoxCollider2D>();
+    auto& counter = target.addComponent<PressCounter>();
+    // Screen pixels from the bottom left: (25, 25) is world (0.5, 0.5).
+    backend.schedulePointer(3, HeadlessBackend::PointerAction::Press, {25, 25});
+    backend.schedulePointer(5, HeadlessBackend::PointerAction::Release, {25, 25});
+    backend.stepFrames(2);
+    EXPECT_EQ(counter.presses, 0);
+    backend.step();
+    EXPECT_EQ(counter.presses, 1);
+    backend.stepFrames(2);
+    EXPECT_EQ(counter.releases, 1);
+}
+
+TEST_F(RenderTest, WorldWithoutCameraShowsNothing) {
+    World empty;
+    HeadlessBackend bare(empty, {8, 8, 60});
+    empty.create("sprite").addComponent<SpriteRenderer>().size = Vec2{10, 10};
+    auto shot = bare.stepAndCapture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->rgba[0], 0);
+    EXPECT_EQ(shot->rgba[3], 255);
+}
+
+struct LetterboxCase {
+    int outputWidth, outputHeight;
+    Viewport expected;
+};
+
+class DesignFit : public ::testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(DesignFit, KeepsTheDesignShapeCentred) {
+    const LetterboxCase& c = GetParam();
+    EXPECT_EQ(letterbox(c.outputWidth, c.outputHeight, 480, 800), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesignFit,
+                         ::testing::Values(LetterboxCase{480, 800, {0, 0, 480, 800}},
+                                           LetterboxCase{960, 1600, {0, 0, 960, 1600}},
+                                           LetterboxCase{1920, 1080, {636, 0, 648, 1080}},
+                                           LetterboxCase{480, 1000, {0, 100, 480, 800}},
+                                           LetterboxCase{0, 800, {0, 0, 0, 0}}));
+
+TEST(WindowToScreen, HiDpiOutputAndBarsAreAccountedFor) {
+    // A 960 × 500 point window with a 1920 × 1000 pixel output: the design sits 660 px in.
+    const Viewport view = letterbox(1920, 1000, 480, 800);
+    ASSERT_EQ(view, (Viewport{660, 0, 600, 1000}));
+    const Vec2 window{960, 500}, output{1920, 1000};
+    EXPECT_EQ(windowToScreen({330, 500}, window, output, view), (Vec2{0, 0})) << "bottom left of the design";
+    EXPECT_EQ(windowToScreen({630, 0}, window, output, view), (Vec2{600, 1000})) << "top right of the design";
+    EXPECT_LT(windowToScreen({100, 250}, window, output, view).x, 0) << "over the left bar";
+}
+
+} // namespace
