@@ -3,6 +3,9 @@
 #include <climits>
 
 // Our own private copy of the decoder and encoder, so it cannot clash with another one linked in.
+// The library's own code trips the optimiser's null-dereference analysis; ours is still checked.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 8192
@@ -13,6 +16,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
