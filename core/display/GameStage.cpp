@@ -1,0 +1,10 @@
+#include "core/display/GameStage.h"
+
+namespace Corvel::Core::Display {
+
+void GameStage::onStart() {
+    Stage::onStart();
+    Init();
+}
+
+} // namespace Corvel::Core::Display

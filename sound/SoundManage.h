@@ -1,0 +1,38 @@
+#pragma once
+#include "sound/SoundBase.h"
+
+#include <array>
+#include <memory>
+
+namespace engine {
+class AudioClip;
+}
+
+// Plays the game's effect clips by sound id (GameConfig::ButtonClip ... WrongClip).
+class SoundManage : public SoundBase {
+  public:
+    using Clip = std::shared_ptr<const engine::AudioClip>;
+
+    // Played for the ids 1 to 9 in this order; set with the scene.
+    Clip ButtonClip;
+    Clip ExpClip;
+    Clip BombClip;
+    Clip LevelChearClip;
+    Clip GameOverClip;
+    Clip NoMoreClip;
+    Clip HurryUpClip;
+    Clip DropClip;
+    Clip WrongClip;
+
+    // The nine generated clips of the game's data folder, sounds/clip1.wav ... clip9.wav.
+    void loadBuiltInClips();
+
+    // Plays the clip of that id at volume v (0 to 1): at once when neither wait nor delay is
+    // given, else as CheckSoundById allows. Ids outside 1 to 9 do nothing.
+    void PlaySound(int SoundId, float v, float wait, float delay) override;
+
+  private:
+    std::array<Clip*, 9> clipsById();
+    // The field that holds the clip of an id; null outside 1 to 9.
+    Clip* clipSlot(int SoundId);
+};
