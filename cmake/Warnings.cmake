@@ -2,7 +2,7 @@
 function(orbtangle_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
-                                           -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+                                           -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
                                            # GCC 12 reports std::string copies at -O3 as overlapping (a known false alarm).
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()

@@ -1,7 +1,6 @@
 #include "core/display/Stage.h"
 
 #include "core/display/Graphics.h"
-#include "core/display/PlatformBridge.h"
 #include "core/events/EventData.h"
 #include "core/events/TimerEvent.h"
 #include "core/fonts/ImageText.h"
@@ -15,8 +14,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Device.h"
+#include "net/PhoneInterface.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
+#include "platform/AndroidInterface.h"
+#include "platform/IphoneInterface.h"
 #include "sound/SoundManage.h"
 #include "windows/Popup.h"
 #include "windows/UpdateView.h"
@@ -38,7 +40,6 @@ template <class T> engine::SceneObject* copyOf(const engine::Template<T>& link, 
     return &link.instantiate(world).sceneObject();
 }
 
-constexpr std::string_view UpdateCompleteEvent = "Event_UpdateComplete";
 constexpr float StartupContactDelay = 0.3f;
 
 } // namespace
@@ -87,16 +88,27 @@ void Stage::readDeviceId() {
     }
 }
 
+PhoneInterface& Stage::platformBridge(engine::SceneObject& object) {
+    if (bridgeFactory) {
+        return bridgeFactory(object, GameConfig::Platform);
+    }
+    if (onIphone()) {
+        return object.addComponent<IphoneInterface>();
+    }
+    return object.addComponent<AndroidInterface>();
+}
+
 void Stage::createBridge() {
     GameData& data = GameData::getInstance();
-    engine::SceneObject& object = GetObject();
-    PlatformBridge& bridge =
-        bridgeFactory ? bridgeFactory(object, GameConfig::Platform) : object.addComponent<LoggingBridge>();
+    PhoneInterface& bridge = platformBridge(GetObject());
     data.setGameInterface(&bridge);
     addChild(&bridge, true);
     bridge.init();
-    if (!onIphone() && data.LeaderBoardType == "Tern") {
-        bridge.SubPhoneUUID(data.Phone_UUID);
+    if (onIphone() || data.LeaderBoardType != "Tern") {
+        return;
+    }
+    if (auto* android = dynamic_cast<AndroidInterface*>(&bridge)) {
+        android->SubPhoneUUID(data.Phone_UUID);
     }
 }
 
@@ -161,11 +173,11 @@ void Stage::CheckServiceData() {
     if (!data.needUpdateOnline) {
         return;
     }
-    auto* bridge = dynamic_cast<PlatformBridge*>(data.GameInterface());
+    auto* bridge = dynamic_cast<PhoneInterface*>(data.GameInterface());
     if (!bridge) {
         return;
     }
-    bridge->addEventListener(UpdateCompleteEvent,
+    bridge->addEventListener(PhoneInterface::Event_UpdateComplete,
                              Events::DataEventHandlerFunction::bind(this, &Stage::UpdateTernOnlineComplete));
     bridge->UpdateOnlineConfig();
 }

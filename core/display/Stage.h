@@ -15,6 +15,7 @@ namespace engine {
 class SceneObject;
 }
 class PageInterface;
+class PhoneInterface;
 namespace pages {
 class PageEffectsManager;
 }
@@ -37,7 +38,6 @@ class Timer;
 namespace Corvel::Core::Display {
 
 class Graphics;
-class PlatformBridge;
 
 // The root of the display tree, the factory of scene objects made from the scene's templates,
 // the owner of the page manager and the entry point of the program (Init, run by GameStage).
@@ -61,9 +61,10 @@ class Stage : public DisplayObjectContainer {
     engine::Ref<MusicManage> Music;
     engine::Ref<SoundManage> Sound;
 
-    // Makes the native bridge on a fresh scene object for a platform code (Constant::IPHONE or
-    // another); the platform classes install theirs here. Unset, the stage makes a LoggingBridge.
-    using BridgeFactory = std::function<PlatformBridge&(engine::SceneObject& object, std::int32_t platform)>;
+    // Makes the native bridge on a fresh scene object for a platform code. Unset (the game), the
+    // stage makes an IphoneInterface on iOS and an AndroidInterface otherwise; tests put their
+    // own bridge here.
+    using BridgeFactory = std::function<PhoneInterface&(engine::SceneObject& object, std::int32_t platform)>;
     static inline BridgeFactory bridgeFactory;
 
     // --- filled at run time ----------------------------------------------------------------
@@ -120,6 +121,7 @@ class Stage : public DisplayObjectContainer {
 
   private:
     void readDeviceId();
+    static PhoneInterface& platformBridge(engine::SceneObject& object);
     void createBridge();
     void attachFlowAds();
     void startDelayTimer();
