@@ -1,0 +1,266 @@
+#pragma once
+#include "core/events/EventHandlerFunction.h"
+#include "engine/core/Template.h"
+#include "game/rules/Clearing.h"
+#include "game/rules/Drag.h"
+#include "game/rules/Level.h"
+#include "game/rules/MoveFinder.h"
+#include "pages/PageInterface.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvel::Core::Display {
+class DisplayObject;
+class DisplayObjectContainer;
+class InteractiveObject;
+class MovieClip;
+class SimpleButton;
+} // namespace Corvel::Core::Display
+namespace Corvel::Core::Events {
+class Event;
+}
+namespace Corvel::Core::Utils {
+class Timer;
+}
+
+namespace game {
+
+class GameMission;
+class GameScoreScript;
+class LevelChear;
+class Nomorewin;
+class PausedWin;
+class TimeOutWin;
+class gelenSatis;
+class missionTxt;
+
+// The page a game is played on: the 7 x 7 board of cells mirroring a table of faces, the
+// drag that rolls a row or a column, clearing, bombs, falls and cascades, the move finder, the
+// level against the clock, the heads-up display and the in-game windows.
+//
+// The rules of play live in game/rules as functions over the table; the page owns the table,
+// mirrors it on its cells and animates what the rules decide.
+class MainPage : public PageInterface {
+  public:
+    using DisplayObject = Corvel::Core::Display::DisplayObject;
+    using DisplayObjectContainer = Corvel::Core::Display::DisplayObjectContainer;
+
+    MainPage();
+
+    // --- board constants --------------------------------------------------------------------
+    static constexpr float BLOCK_WIDTH = rules::BLOCK_WIDTH;
+    static constexpr float BLOCK_HEIGHT = rules::BLOCK_HEIGHT;
+    static constexpr std::int32_t MIN_BLOCK = rules::MIN_BLOCK;
+    static constexpr std::int32_t MAX_COLOR = rules::MAX_COLOR;
+    std::int32_t board_row = 0;
+    std::int32_t board_col = 0;
+
+    // --- set in the page template -------------------------------------------------------------
+    engine::Ref<DisplayObjectContainer> MaskBackGround;
+    engine::Ref<GameScoreScript> ScoreNum;
+    engine::Ref<GameScoreScript> LevelNum;
+    engine::Ref<GameScoreScript> MinNum;
+    engine::Ref<GameScoreScript> SecNum;
+    engine::Ref<Corvel::Core::Display::MovieClip> SoundMc;
+    engine::Ref<Corvel::Core::Display::SimpleButton> PausedButton;
+    engine::Ref<Corvel::Core::Display::SimpleButton> SoundButton;
+    engine::Ref<GameMission> GameMission_Object;
+    engine::Ref<missionTxt> mission_mc;
+    engine::Template<gelenSatis> gelenSatis_link;
+    engine::Template<Corvel::Core::Display::MovieClip> ExpMc_link;
+    engine::Template<LevelChear> LevelChear_link;
+    engine::Template<Nomorewin> Nomorewin_link;
+    engine::Template<TimeOutWin> TimeOutWin_link;
+    engine::Template<PausedWin> PausedWin_link;
+
+    // --- game state ---------------------------------------------------------------------------
+    // -1 before the first game.
+    std::int32_t level() const { return currentLevel; }
+    // Also sets the level's colours and target and shows the number.
+    void setLevel(std::int32_t value);
+    std::int32_t score() const { return currentScore; }
+    // A drop shows at once; a rise counts up and may set a new best.
+    void setScore(std::int32_t value);
+    std::int32_t highScores() const { return bestScore; }
+    void setHighScores(std::int32_t value) { bestScore = value; }
+    // Game ticks left in the level: the time bonus when it is passed.
+    std::int32_t timebonus() const { return meter.timebonus; }
+    // The progress meter of the level.
+    float point() const { return meter.point; }
+
+    std::int32_t playColor = 5;
+    float pointTarget = 110;
+    std::int32_t maxObstruct = 3;
+    bool gamepause = true;
+    std::int32_t gameTimeNum = rules::LevelSeconds;
+    // The last move search found a move.
+    bool movable = false;
+    bool newRecord = false;
+    std::int32_t BeforeScore = 0;
+    std::int32_t atleast = -1;
+
+    // A fresh copy of the faces of the board.
+    rules::Board getBlocks() const { return blocks; }
+    // A drag, a glide back, a clearing step or a cascade is under way: the board takes no press.
+    bool busy() const;
+
+    // --- display ------------------------------------------------------------------------------
+    engine::Ref<DisplayObjectContainer> board;
+    engine::Ref<Corvel::Core::Display::InteractiveObject> MouseBoard;
+    engine::Ref<DisplayObject> TimeDisplayObject;
+    engine::Ref<Corvel::Core::Utils::Timer> gameTimer;
+    engine::Ref<DisplayObjectContainer> contCol1;
+    engine::Ref<DisplayObjectContainer> contCol2;
+    engine::Ref<DisplayObjectContainer> contRow1;
+    engine::Ref<DisplayObjectContainer> contRow2;
+    std::vector<engine::Ref<DisplayObjectContainer>> boardColArr;
+    std::vector<engine::Ref<DisplayObjectContainer>> boardRowArr;
+    engine::Ref<PausedWin> PausedWin_object;
+    engine::Ref<TimeOutWin> TimeOutWin_Object;
+    engine::Ref<Nomorewin> NomorewinObject;
+    engine::Ref<LevelChear> LevelChearObject;
+
+    // --- the board ------------------------------------------------------------------------------
+    void initialGame(std::int32_t row, std::int32_t col);
+    void randomBoard();
+    // The table and the cell's face together.
+    void setBlock(std::int32_t no, std::int32_t frame);
+    // The cell named "block" + number, or null.
+    gelenSatis* cellOf(std::int32_t no) const;
+    gelenSatis* getRealBlock(std::int32_t tr, std::int32_t tc) const;
+    rules::Bound getBounds(const gelenSatis& block) const;
+    std::vector<std::int32_t> findAdjacent(std::int32_t numba, const rules::Board& blocks, std::int32_t atleast);
+    // Every cell back at its home, the wrap copies hidden.
+    void resetBoard();
+
+    // --- rolling ------------------------------------------------------------------------------
+    engine::Ref<gelenSatis> grab;
+    std::optional<rules::Bound> bound;
+    std::optional<rules::DirObj> moveInfo;
+
+    void startMove();
+    void onMoveInBlock();
+    void onMoveOutBlock();
+    void MouseUpHandle();
+    void onRollBlockBack();
+    // The cell whose home holds the point (board coordinates), or null.
+    gelenSatis* FindBlockAtPostion(float xx, float yy) const;
+    // The drag for the pointer as it stands, or none inside the dead zone.
+    std::optional<rules::DirObj> getDirection(const rules::Bound& b) const;
+    void updateMove();
+    void setContainerLine(rules::Dir dir, std::int32_t t,
+                          const std::vector<engine::Ref<DisplayObjectContainer>>& cont);
+    void traverse(rules::Dir dir, std::int32_t t, bool vis);
+    void backToNormal();
+
+    // --- clearing and scoring -----------------------------------------------------------------
+    // The record of the clearing step under way, from the burst until the cascade ends.
+    struct DisposeStep {
+        rules::DisInfoObj info;
+        // The cells not at their home, falling; landed ones leave the list.
+        std::vector<engine::Ref<gelenSatis>> moveBlock;
+    };
+    std::optional<DisposeStep> disposeInfo;
+
+    // Scores the groups through `find` on `rolled`; the cells of all of them (none: no group).
+    std::vector<std::int32_t> calculate(std::vector<std::int32_t> find, const rules::Board& rolled);
+    std::vector<std::int32_t> blazeTheBomb(std::vector<std::int32_t> res);
+    void disposeBlock(const std::vector<std::int32_t>& list1);
+    void disposeResult(const std::vector<std::int32_t>& list);
+    void createDisposeAt(const gelenSatis& block);
+    void AfterDisposeEnd(Corvel::Core::Events::Event& e);
+    void afterDispose(const std::vector<std::int32_t>& list);
+    void showNewRecord();
+
+    // --- falling, the move finder and dead boards -----------------------------------------------
+    void onBlockFall();
+    void BlockFallCompleted(Corvel::Core::Events::Event& e);
+    void BlockFallFrame();
+    std::optional<rules::HintObj> getHint() const;
+    void EnterFrameHandle();
+    void noMoreMove();
+    void CloseNoMore();
+    void resetGame();
+
+    // --- game flow ------------------------------------------------------------------------------
+    void OnInit(std::int32_t pageIndex) override;
+    void OnShow(const Corvel::Core::Utils::ParamTable& Para) override;
+    void TimeEnterFrame();
+    void gameUpdate();
+    void passLevel();
+    void ShowLevelClear(std::int32_t bonus);
+    void LevelComplete_Out();
+    void nextLevel();
+    void resetLevel(std::int32_t lv);
+    void levelTimeOut();
+    void TimeOutWin_Out(const std::string& Type);
+    void PausedHandle();
+    void PausedWin_out(const std::string& Type);
+    void SoundHandle();
+
+    void Dispose() override;
+    // Answers the windows' reports: "LevelComplete_Out", "CloseNoMore", "TimeOutWin_Out" and
+    // "PausedWin_out" (with the window's answer).
+    bool call(std::string_view name, const engine::Value& arg) override;
+
+  private:
+    using PageHandler = void (MainPage::*)();
+    using TimerHandler = void (MainPage::*)(Corvel::Core::Events::Event&);
+
+    // board
+    void buildGrid();
+    void forgetGrid();
+    DisplayObjectContainer& makeContainer(const std::string& name);
+    void fillWrapContainer(DisplayObjectContainer& cont, rules::Dir dir);
+    static void showFace(gelenSatis& cell, std::int32_t frame);
+    void showTable();
+
+    // rolling
+    void createMouseBoard();
+    void setUpMask();
+    // MouseBoard runs one frame handler at a time; this one replaces whichever runs.
+    void runOnMouseBoard(PageHandler handler);
+    void stopMouseBoardFrames();
+    Corvel::Core::Events::EventHandlerFunction pageHandler(PageHandler handler);
+    void showDraggedLine(const rules::DirObj& d);
+    void acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst);
+
+    // clearing and falling
+    void startStepTimer(float seconds, TimerHandler onEnd);
+    void endStepTimer(Corvel::Core::Events::Event& e);
+    void runOnPage(PageHandler handler);
+    void stopPageFrames();
+    void moveCellsToFallStart(const rules::DisInfoObj& info);
+    void showFaces(const std::vector<std::int32_t>& numbers);
+    // The move search after a deal runs on MouseBoard's next frame event, or earlier when the
+    // game tick or a press needs its answer first.
+    void searchMovesIfPending();
+
+    // flow
+    void createTimeDisplay();
+    void createGameTimer();
+    void restartGameTimer();
+    void startNewLevelState();
+    void showClock();
+    void enablePausedButton(bool on);
+    void showHighScoreTip();
+    void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
+    void backToMenu();
+    template <class Window> Window* openWindow(const engine::Template<Window>& link);
+
+    rules::Board blocks;
+    std::array<engine::Ref<gelenSatis>, rules::CellCount + 1> cells{};
+    rules::LevelMeter meter;
+    std::int32_t currentLevel = -1;
+    std::int32_t currentScore = 0;
+    std::int32_t bestScore = 0;
+    bool moveSearchPending = false;
+    engine::Ref<Corvel::Core::Utils::Timer> stepTimer;
+    bool shown = false;
+};
+
+} // namespace game

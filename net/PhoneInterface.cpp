@@ -1,0 +1,288 @@
+#include "net/PhoneInterface.h"
+
+#include "core/display/Stage.h"
+#include "core/events/EventData.h"
+#include "data/Constant.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "engine/core/World.h"
+#include "engine/io/Json.h"
+#include "net/ReplyMembers.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using Corvel::Core::Display::Stage;
+
+// Replies are small JSON objects; anything far bigger is no reply of this server.
+constexpr std::size_t MaxReplyBytes = 256u * 1024u;
+
+engine::HttpOptions& limits() {
+    static engine::HttpOptions options{.maxBodyBytes = MaxReplyBytes};
+    return options;
+}
+
+std::function<int(int)>& portMap() {
+    static std::function<int(int)> map;
+    return map;
+}
+
+GameData& game() {
+    return GameData::getInstance();
+}
+
+std::string phoneType() {
+    return GameConfig::Platform == Constant::IPHONE ? "iphone" : "android";
+}
+
+engine::HttpForm progressForm() {
+    const GameData& g = game();
+    return {{"synctype", "updatedata"}, {"appId", std::to_string(g.appId)},
+            {"phoneType", phoneType()}, {"phoneId", g.Phone_UUID},
+            {"Ratio", g.PhoneRatio},    {"PName", g.Phone_Name},
+            {"Emails", g.UserEmails}};
+}
+
+engine::HttpForm uploadForm(int score, const std::string& stardata, const std::string& scoredata) {
+    const GameData& g = game();
+    return {{"synctype", "updatedata"},
+            {"appId", std::to_string(g.appId)},
+            {"phoneType", phoneType()},
+            {"phoneId", g.Phone_UUID},
+            {"gems", std::to_string(GameConfig::GEMNUM)},
+            {"score", std::to_string(score)},
+            {"lStarString", stardata},
+            {"lScoreString", scoredata},
+            {"Ratio", g.PhoneRatio},
+            {"PName", g.Phone_Name},
+            {"Emails", g.UserEmails}};
+}
+
+engine::HttpForm configForm() {
+    const GameData& g = game();
+    return {{"synctype", "branddata"},
+            {"appId", std::to_string(g.appId)},
+            {"phoneType", phoneType()},
+            {"ver", std::to_string(GameData::IsDebug ? 0 : g.updateVersion)}};
+}
+
+engine::HttpForm statisticsForm(const std::string& package, int adtype) {
+    const GameData& g = game();
+    return {{"appId", std::to_string(g.appId)}, {"phoneType", phoneType()},
+            {"phoneId", g.Phone_UUID},          {"packinfo", package},
+            {"adType", std::to_string(adtype)}, {"isvalid", "2"}};
+}
+
+// The body of an answered exchange; nothing after a transfer error or for an empty body.
+std::optional<std::string_view> answeredBody(const engine::HttpRequest& reply) {
+    if (!reply.error().empty()) {
+        Stage::Trace("error :" + reply.error(), true);
+        return std::nullopt;
+    }
+    if (reply.text().empty()) {
+        Stage::Trace("error============================", true);
+        return std::nullopt;
+    }
+    Stage::Trace(reply.text(), true);
+    return std::string_view(reply.text());
+}
+
+// The parsed reply when it is a JSON object with a string "state".
+struct ParsedReply {
+    nlohmann::json data;
+    std::string state;
+};
+
+std::optional<ParsedReply> parseReply(std::string_view body) {
+    auto data = engine::parseJson(body, MaxReplyBytes);
+    if (!data || !data->is_object()) {
+        return std::nullopt;
+    }
+    auto state = engine::jsonString(engine::jsonMember(*data, "state"));
+    if (!state) {
+        return std::nullopt;
+    }
+    return ParsedReply{std::move(*data), std::move(*state)};
+}
+
+} // namespace
+
+// --- when requests may go out -------------------------------------------------------------------
+
+bool PhoneInterface::enableConnectService() {
+    const double now = world().clock().now();
+    if (lastConnectTime != -1 && now - lastConnectTime < Constant::CONNECTSPACETIME) {
+        return false;
+    }
+    lastConnectTime = static_cast<int>(std::ceil(now));
+    return true;
+}
+
+void PhoneInterface::RequestGameData() {
+    if (enableConnectService()) {
+        GET();
+    } else {
+        Stage::Trace("RequestGameData=Can not connect service", true);
+    }
+}
+
+void PhoneInterface::UpdateOnlineConfig() {
+    if (enableConnectService()) {
+        GET_UPDATE();
+    } else {
+        Stage::Trace("UpdateOnlineConfig=Can not connect service", true);
+    }
+}
+
+void PhoneInterface::SaveLeveStarAndScore(int score, const std::string& stardata,
+                                          const std::string& scoredata) {
+    if (enableConnectService()) {
+        PostLeveStarAndScore(score, stardata, scoredata);
+    } else {
+        Stage::Trace("SaveLeveStarAndScore=Can not connect service", true);
+    }
+}
+
+void PhoneInterface::SubmitTuiStatistics(const std::string& package, int adtype) {
+    SubmitStatistics(package, adtype);
+}
+
+// --- the exchanges ------------------------------------------------------------------------------
+
+void PhoneInterface::GET() {
+    post(ProgressPort, progressForm(), &PhoneInterface::onProgressReply);
+}
+
+void PhoneInterface::PostLeveStarAndScore(int score, const std::string& stardata,
+                                          const std::string& scoredata) {
+    post(ProgressPort, uploadForm(score, stardata, scoredata), &PhoneInterface::onUploadReply);
+}
+
+void PhoneInterface::GET_UPDATE() {
+    post(ConfigPort, configForm(), &PhoneInterface::onConfigReply);
+}
+
+void PhoneInterface::SubmitStatistics(const std::string& package, int adtype) {
+    post(StatisticsPort, statisticsForm(package, adtype), &PhoneInterface::onStatisticsReply);
+}
+
+void PhoneInterface::onProgressReply(const engine::HttpRequest& reply) {
+    auto body = answeredBody(reply);
+    game().NetAvailable = body ? 1 : 0;
+    auto parsed = body ? parseReply(*body) : std::nullopt;
+    // Whatever the state, an answered request registers the device.
+    if (!parsed || !applyInOrder({"iosid", "activate"}, *body, parsed->data) || parsed->state != "success") {
+        return;
+    }
+    if (engine::jsonInt(engine::jsonMember(parsed->data, "type")) == 2) {
+        applyInOrder({"score", "LevelScoreString", "LevelStarString"}, *body, parsed->data);
+    }
+}
+
+void PhoneInterface::onUploadReply(const engine::HttpRequest& reply) {
+    auto body = answeredBody(reply);
+    auto parsed = body ? parseReply(*body) : std::nullopt;
+    if (parsed) {
+        SaveKeyValue("iosid", *body, parsed->data);
+    }
+}
+
+void PhoneInterface::onConfigReply(const engine::HttpRequest& reply) {
+    auto body = answeredBody(reply);
+    if (!body) {
+        game().NetAvailable = 0;
+        if (GameData::IsDebug) {
+            dispatchUpdateComplete(1, "error");
+        }
+        return;
+    }
+    game().NetAvailable = 1;
+    auto parsed = parseReply(*body);
+    if (parsed && SaveKeyValue("CongfigVersion", *body, parsed->data)) {
+        applyConfigState(parsed->state, *body, parsed->data);
+    }
+}
+
+void PhoneInterface::applyConfigState(const std::string& state, std::string_view raw,
+                                      const nlohmann::json& data) {
+    if (state == "success") {
+        auto type = engine::jsonInt(engine::jsonMember(data, "type"));
+        const bool applied =
+            type && (*type != 1 || applyInOrder({"iosid", "updateVersion", "Submit_Cha", "InAdShow",
+                                                 "TuiRate", "TuiIcon", "TuiAppId", "IAdShow", "IAdUnit",
+                                                 "FlowAppInfo", "FlowTuiIcon", "FlowTuiAppleId"},
+                                                raw, data));
+        if (applied) {
+            dispatchUpdateComplete(1, "success");
+        }
+    } else if (state == "error") {
+        if (auto errorType = engine::jsonInt(engine::jsonMember(data, "error_type"))) {
+            dispatchUpdateComplete(*errorType, "error");
+        }
+    }
+}
+
+bool PhoneInterface::applyInOrder(std::initializer_list<std::string_view> keys, std::string_view raw,
+                                  const nlohmann::json& data) {
+    for (std::string_view key : keys) {
+        if (!SaveKeyValue(key, raw, data)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PhoneInterface::SaveKeyValue(std::string_view key, std::string_view JsonStr,
+                                  const nlohmann::json& data) {
+    return ReplyMembers::apply(key, JsonStr, data);
+}
+
+void PhoneInterface::dispatchUpdateComplete(int code, const std::string& outcome) {
+    dispatchEvent(Event_UpdateComplete, engine::Value(Corvel::Core::Events::EventData(code, outcome)));
+}
+
+// --- transport ----------------------------------------------------------------------------------
+
+void PhoneInterface::post(int port, const engine::HttpForm& form, ReplyHandler onReply) {
+    auto transfer =
+        std::make_shared<engine::HttpRequest>(engine::HttpRequest::postForm(endpoint(port), form, limits()));
+    ++inFlight;
+    world().startRoutine(*this, [this, transfer, onReply] {
+        transfer->poll();
+        if (!transfer->isDone()) {
+            return false;
+        }
+        --inFlight;
+        if (!deleted()) {
+            (this->*onReply)(*transfer);
+        }
+        return true;
+    });
+}
+
+std::string PhoneInterface::endpoint(int port) {
+    const int served = portMap() ? portMap()(port) : port;
+    return adaptationHost(game().ServerHost, std::to_string(served));
+}
+
+std::string PhoneInterface::adaptationHost(std::string_view hostStr, std::string_view part) {
+    if (hostStr.ends_with('/')) {
+        hostStr.remove_suffix(1);
+    }
+    return std::string(hostStr) + ":" + std::string(part);
+}
+
+engine::HttpOptions PhoneInterface::transferLimits() {
+    return limits();
+}
+
+void PhoneInterface::setTransferLimits(const engine::HttpOptions& options) {
+    limits() = options;
+}
+
+void PhoneInterface::mapPortsForTests(std::function<int(int)> map) {
+    portMap() = std::move(map);
+}

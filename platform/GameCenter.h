@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/core/Component.h"
+
+// The iOS leaderboard service's component; the game only creates it when there is a board.
+class GameCenter : public engine::Component {};

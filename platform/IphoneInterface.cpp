@@ -1,0 +1,70 @@
+#include "platform/IphoneInterface.h"
+
+#include "core/display/Stage.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace {
+
+using Corvel::Core::Display::Stage;
+
+GameData& game() {
+    return GameData::getInstance();
+}
+
+} // namespace
+
+// Interstitials and banners stay with the base: the stage forwards such requests to the game
+// data only on other platforms, and on iOS the game data forwards them back here.
+
+void IphoneInterface::init() {
+    if (GameCenterObj || game().LeaderNum <= 0) {
+        return;
+    }
+    Stage* home = stage() ? stage() : Stage::current();
+    engine::SceneObject& holder = home ? home->GetObject() : world().create("GameObject");
+    holder.setParent(&sceneObject(), false);
+    GameCenterObj = &holder.addComponent<GameCenter>();
+}
+
+void IphoneInterface::SubmitScoreAuto(int index) {
+    GameData& g = game();
+    if (index < 0 ||
+        static_cast<std::size_t>(index) >= std::min(g.SubmitHighScore.size(), g.CanSubmitToServer.size())) {
+        return;
+    }
+    const auto i = static_cast<std::size_t>(index);
+    const int high = g.getHighScore(index);
+    if (high != 0 && GameCenterObj && g.SubmitHighScore[i] < high) {
+        g.SubmitHighScore[i] = high;
+        g.CanSubmitToServer[i] = true;
+    }
+}
+
+void IphoneInterface::SaveScoreData(const std::string& data) {
+    engine::Log::write(data);
+}
+
+void IphoneInterface::SaveStarData(const std::string& data) {
+    engine::Log::write(data);
+}
+
+void IphoneInterface::ShowMoreGame() {
+    Stage::Trace("ShowMoreGame", true);
+}
+
+void IphoneInterface::OpenStoreApp(const std::string& appleId) {
+    Stage::Trace("OpenStoreApp===" + appleId, true);
+}
+
+void IphoneInterface::ShowFeedBack() {
+    Stage::Trace("openWebUrl==FeedBackUrl", true);
+}
+
+void IphoneInterface::ShowFaceBook() {
+    Stage::Trace("openWebUrl==FaceBookUrl", true);
+}

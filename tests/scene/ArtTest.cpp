@@ -1,0 +1,87 @@
+#include "scene/Art.h"
+#include "engine/core/World.h"
+#include "engine/io/Paths.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+scene::Art& art() {
+    static scene::Art catalog(engine::Paths::dataPath() / "images");
+    return catalog;
+}
+
+TEST(Art, ReadsTheManifestAndBothFonts) {
+    ASSERT_TRUE(art().loaded());
+    const scene::ImageInfo* wide = art().image("btn_wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->cols, 3);
+    EXPECT_EQ(wide->frameDesignSize(), (engine::Vec2{200, 64}));
+    EXPECT_FLOAT_EQ(wide->pixelsPerUnit(), 200);
+    for (const char* face : {"font1", "font2"}) {
+        const scene::FontInfo* font = art().font(face);
+        ASSERT_NE(font, nullptr) << face;
+        EXPECT_EQ(font->widths.size(), font->fontMode.size()) << face;
+    }
+}
+
+TEST(Art, UnknownNamesAndAMissingFolderGiveNothing) {
+    EXPECT_EQ(art().image("no_such_image"), nullptr);
+    EXPECT_EQ(art().font("font3"), nullptr);
+    EXPECT_EQ(art().texture("no_such_image"), nullptr);
+    scene::Art empty(engine::Paths::dataPath() / "no-such-folder");
+    EXPECT_FALSE(empty.loaded());
+}
+
+TEST(Art, TexturesAreLoadedOnceAtTheirSize) {
+    auto first = art().texture("btn_wide");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, art().texture("btn_wide"));
+    EXPECT_EQ(first->width(), art().image("btn_wide")->width);
+}
+
+struct FrameCase {
+    int cols, rows, frame;
+    engine::Vec2 offset;
+};
+
+class FrameRegions : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameRegions, CountFromTheTopLeftAlongTheRows) {
+    scene::ImageInfo sheet;
+    sheet.cols = GetParam().cols;
+    sheet.rows = GetParam().rows;
+    const scene::FrameRegion region = scene::frameRegion(sheet, GetParam().frame);
+    EXPECT_FLOAT_EQ(region.offset.x, GetParam().offset.x);
+    EXPECT_FLOAT_EQ(region.offset.y, GetParam().offset.y);
+    EXPECT_FLOAT_EQ(region.scale.x, 1.0f / static_cast<float>(GetParam().cols));
+    EXPECT_FLOAT_EQ(region.scale.y, 1.0f / static_cast<float>(GetParam().rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, FrameRegions,
+                         ::testing::Values(FrameCase{1, 1, 1, {0, 0}}, FrameCase{3, 1, 2, {1.0f / 3, 0}},
+                                           FrameCase{5, 2, 5, {0.8f, 0}}, FrameCase{5, 2, 6, {0, 0.5f}},
+                                           FrameCase{5, 2, 10, {0.8f, 0.5f}},
+                                           // Out of range frames stay on the sheet.
+                                           FrameCase{5, 2, 11, {0.8f, 0.5f}}, FrameCase{5, 2, 0, {0, 0}}));
+
+TEST(Art, SpritesShowTheirImageAtDesignSizeAroundItsPivot) {
+    engine::World world;
+    auto& pin = scene::makeSprite(world, "pin", "you_are_here", nullptr,
+                                  {.sortingLayer = "Default", .sortingOrder = 4});
+    auto* renderer = pin.getComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const engine::Vec2 design = art().image("you_are_here")->frameDesignSize();
+    EXPECT_FLOAT_EQ(renderer->drawnSize().x, design.x / 100);
+    EXPECT_FLOAT_EQ(renderer->drawnSize().y, design.y / 100);
+    // The pin's tip is at the bottom of its picture: the renderer counts y upwards.
+    EXPECT_FLOAT_EQ(renderer->pivot.y, 0.0f);
+    EXPECT_EQ(renderer->sortingOrder, 4);
+
+    auto& digit = scene::makeSprite(world, "digit", "HighNum", nullptr, {.frame = 4});
+    EXPECT_FLOAT_EQ(digit.getComponent<engine::SpriteRenderer>()->mainMaterial().textureOffset.x, 0.3f);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "core/display/ScreenAdaptation.h"
+#include "engine/core/Camera.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "pages/MenuPage.h"
+#include "pages/PageTestSupport.h"
+#include "sound/MusicManage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Corvel::Core::Display::ScreenAdaptation;
+
+class GameScene : public pagetest::StageTest {
+  protected:
+    GameScene() { built = &scene::buildGameScene(*world); }
+    Corvel::Core::Display::GameStage* built = nullptr;
+};
+
+TEST_F(GameScene, SortsItsLayersWithThePagesAtTheBackAndTheWidgetInFront) {
+    const std::vector<std::string> order{"Default", "GroundLayer", "win", "winAd", "FlowAd"};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(world->sortingLayerIndex(order[i]), static_cast<int>(i)) << order[i];
+    }
+}
+
+TEST_F(GameScene, HasOneCameraWithItsAdaptationAndBothFrameBars) {
+    engine::Camera* camera = world->mainCamera();
+    ASSERT_NE(camera, nullptr);
+    auto* adaptation = camera->sceneObject().getComponent<ScreenAdaptation>();
+    ASSERT_NE(adaptation, nullptr);
+    EXPECT_NE(adaptation->Kuang_Top, nullptr);
+    EXPECT_NE(adaptation->Kuang_Buttom, nullptr);
+    EXPECT_FLOAT_EQ(camera->sceneObject().worldPosition().z, -10.0f);
+}
+
+TEST_F(GameScene, TheStageHoldsEveryTemplateAndAPageForEachPageNumber) {
+    EXPECT_TRUE(built->updateView_link);
+    EXPECT_TRUE(built->emptyObject_link);
+    EXPECT_TRUE(built->ImageText_link);
+    EXPECT_TRUE(built->Tip_link);
+    EXPECT_TRUE(built->PopAd_link);
+    EXPECT_TRUE(built->Graphics_link);
+    EXPECT_NE(built->Music, nullptr);
+    EXPECT_NE(built->Sound, nullptr);
+    for (int page : {1, 2, 3, 4, 6}) {
+        EXPECT_NE(built->getPageTemplate(page - 1), nullptr) << "page " << page;
+    }
+    EXPECT_EQ(built->getPageTemplate(5 - 1), nullptr);
+    EXPECT_EQ(built->getPageTemplate(6), nullptr);
+}
+
+TEST_F(GameScene, TheStageTakesTheOneWidgetAtStartUp) {
+    engine::SceneObject* widget = world->find("FlowAds");
+    ASSERT_NE(widget, nullptr);
+    step();
+    EXPECT_EQ(built->FlowAdsObject(), widget->getComponent<Corvel::Core::Display::DisplayObject>());
+    EXPECT_NE(dynamic_cast<pages::MenuPage*>(built->pageManager->CurGameView()), nullptr);
+}
+
+// The menu as drawn: the buttons' faces where the layout puts them.
+TEST_F(GameScene, TheMenuDrawsItsButtonsWhereTheyArePressed) {
+    engine::HeadlessBackend backend(*world);
+    ASSERT_TRUE(backend.ready());
+    backend.stepFrames(3);
+    auto picture = backend.stepAndCapture();
+    ASSERT_TRUE(picture);
+    auto pixel = [&](int x, int y) {
+        const auto at = static_cast<std::size_t>((y * picture->width + x) * 4);
+        return std::array<int, 3>{picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2]};
+    };
+    struct Probe {
+        const char* what;
+        int x, y;
+        int dominant;   // 0 red, 1 green, 2 blue
+        int brightness; // at least this sum of the channels: a face, not the dark night sky
+    };
+    // Left of the captions, on the faces: green Play, blue Help and HighScore, orange rank.
+    for (const Probe& probe : {Probe{"Play", 160, 395, 1, 250}, Probe{"Help", 160, 479, 2, 300},
+                               Probe{"HighScore", 160, 562, 2, 300}, Probe{"Rank", 404, 735, 0, 300}}) {
+        const auto colour = pixel(probe.x, probe.y);
+        EXPECT_GE(colour[0] + colour[1] + colour[2], probe.brightness) << probe.what;
+        for (int channel = 0; channel < 3; ++channel) {
+            if (channel != probe.dominant) {
+                EXPECT_GT(colour[static_cast<std::size_t>(probe.dominant)],
+                          colour[static_cast<std::size_t>(channel)])
+                    << probe.what;
+            }
+        }
+    }
+}
+
+} // namespace
