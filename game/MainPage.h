@@ -221,7 +221,8 @@ class MainPage : public PageInterface {
 
     // rolling
     void createMouseBoard();
-    void setUpMask();
+    // The clipped holder at the board origin and the board inside it.
+    void createBoardArea();
     // MouseBoard runs one frame handler at a time; this one replaces whichever runs.
     void runOnMouseBoard(PageHandler handler);
     void stopMouseBoardFrames();
@@ -260,7 +261,6 @@ class MainPage : public PageInterface {
     std::int32_t bestScore = 0;
     bool moveSearchPending = false;
     engine::Ref<Corvel::Core::Utils::Timer> stepTimer;
-    bool shown = false;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "pages/PageInterface.h"
 #include "scene/Art.h"
+#include "scene/GameTemplates.h"
 #include "scene/PageTemplates.h"
 #include "scene/TextTemplate.h"
 #include "scene/WindowTemplates.h"
@@ -59,6 +60,10 @@ engine::Template<Graphics> graphicsTemplate() {
     });
 }
 
+template <class Manager> Manager& soundManager(engine::World& world, std::string name) {
+    return world.create(std::move(name)).addComponent<Manager>();
+}
+
 engine::Template<engine::SceneObject> emptyObjectTemplate() {
     return engine::Template<engine::SceneObject>(
         [](engine::World& world) -> engine::SceneObject& { return world.create("GameObject"); });
@@ -80,14 +85,6 @@ void buildCamera(engine::World& world) {
                                           {.sortingLayer = "FlowAd", .sortingOrder = 10});
     adaptation.Kuang_Buttom->setLocalPosition({0, -FrameBarOffset, 0});
 }
-
-namespace {
-
-template <class Manager> Manager& soundManager(engine::World& world, std::string name) {
-    return world.create(std::move(name)).addComponent<Manager>();
-}
-
-} // namespace
 
 const std::vector<std::string>& sortingLayers() {
     static const std::vector<std::string> layers{"GroundLayer", "win", "winAd", "FlowAd"};

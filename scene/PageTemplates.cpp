@@ -89,7 +89,7 @@ pages::HighPage& buildHigh(engine::World& world) {
     ScoreDisplayLayout best;
     best.Name = "HighNum";
     best.wei = 8;
-    best.numWidth = 0.4f;
+    best.numWidth = 0.36f;
     best.SortName = std::string(PageLayer);
     best.SortId = PageOrder::Caption;
     auto& number = scoreDisplayTemplate(best).instantiate(world);
@@ -114,12 +114,6 @@ engine::Template<PageInterface> helpPageTemplate() {
 }
 engine::Template<PageInterface> highPageTemplate() {
     return pageTemplate(&buildHigh);
-}
-
-engine::Template<PageInterface> gamePageTemplate() {
-    return engine::Template<PageInterface>([](engine::World& world) -> PageInterface& {
-        return pageWithBackground<PageInterface>(world, "GamePage", "bg_game");
-    });
 }
 
 engine::Template<PageInterface> levelPageTemplate() {

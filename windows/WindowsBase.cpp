@@ -132,6 +132,16 @@ int WindowsBase::GetWinNum() {
     return static_cast<int>(std::count_if(_winpool.begin(), _winpool.end(), [](auto& w) { return bool(w); }));
 }
 
+std::vector<WindowsBase*> WindowsBase::OpenWindows() {
+    std::vector<WindowsBase*> open;
+    for (const auto& w : _winpool) {
+        if (w) {
+            open.push_back(w.get());
+        }
+    }
+    return open;
+}
+
 bool WindowsBase::ContainWindow(const WindowsBase* window) {
     return window &&
            std::any_of(_winpool.begin(), _winpool.end(), [window](auto& w) { return w.get() == window; });

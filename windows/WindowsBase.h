@@ -66,6 +66,8 @@ class WindowsBase : public Corvel::Core::Display::AdapteInterface {
     bool call(std::string_view name, const engine::Value& arg) override;
 
     static int GetWinNum();
+    // The windows in the registry, oldest first (the host's drive mode reports them).
+    static std::vector<WindowsBase*> OpenWindows();
     static bool ContainWindow(const WindowsBase* window);
     static bool ContainWindow(std::int32_t Id);
     static bool RemoveWindow(WindowsBase* window);

@@ -35,7 +35,8 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
     }
     videoStarted = true;
     window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              config.designWidth, config.designHeight,
+                              config.windowWidth > 0 ? config.windowWidth : config.designWidth,
+                              config.windowHeight > 0 ? config.windowHeight : config.designHeight,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     renderer = window ? createRenderer(window, vsync) : nullptr;
     if (!renderer) {
@@ -118,6 +119,9 @@ void WindowBackend::pointer(PointerAction action, Vec2 windowPoint) {
 bool WindowBackend::pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (eventListener) {
+            eventListener(event);
+        }
         switch (event.type) {
         case SDL_QUIT:
             scene.notifyQuit();

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,9 @@ class WindowBackend : public FrameDrawer {
         std::string title = "Orbtangle";
         int designWidth = 480;
         int designHeight = 800;
+        // The window's size at opening, in window coordinates; 0 opens it at the design size.
+        int windowWidth = 0;
+        int windowHeight = 0;
     };
     WindowBackend(World& world, Options options);
     ~WindowBackend() override;
@@ -41,6 +45,11 @@ class WindowBackend : public FrameDrawer {
     // Keeps the picture of the next drawn frame for picture().
     void capture() { captureWanted = true; }
     const std::optional<Image>& picture() const { return captured; }
+
+    // Sees every event before the backend handles it (the host's keys, for one).
+    std::function<void(const SDL_Event&)> eventListener;
+    // The open window, for the host's dialogs and its remembered size; null when none opened.
+    SDL_Window* sdlWindow() const { return window; }
 
     void drawFrame(World& world) override;
 

@@ -1,6 +1,9 @@
 #include "core/display/ScreenAdaptation.h"
+#include "core/fonts/ImageText.h"
 #include "engine/core/Camera.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "pages/HelpPage.h"
+#include "pages/HighPage.h"
 #include "pages/MenuPage.h"
 #include "pages/PageTestSupport.h"
 #include "sound/MusicManage.h"
@@ -87,6 +90,67 @@ TEST_F(GameScene, TheMenuDrawsItsButtonsWhereTheyArePressed) {
                     << probe.what;
             }
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+using Corvel::Core::Display::DisplayObjectContainer;
+using Corvel::Core::Fonts::ImageText;
+
+float captionWidth(const engine::Ref<DisplayObjectContainer>& holder) {
+    if (!holder || holder->numChildren() != 1) {
+        return -1;
+    }
+    auto* text = dynamic_cast<ImageText*>(holder->getChildAt(0));
+    return text ? text->FontWidth() : -1;
+}
+
+// A wide button face is 200 design pixels across; its caption must stay on it.
+constexpr float FaceWidth = 200;
+
+class Captions : public GameScene {
+  protected:
+    template <class Page> Page& showPage(int number) {
+        step();
+        if (number != GameConfig::MENU_INDEX) {
+            built->GoToPage(number);
+            stepSeconds(0.6);
+        }
+        auto* page = dynamic_cast<Page*>(built->pageManager->CurGameView());
+        EXPECT_NE(page, nullptr);
+        return *page;
+    }
+};
+
+TEST_F(Captions, OfTheMenuFitTheirButtons) {
+    auto& menu = showPage<pages::MenuPage>(GameConfig::MENU_INDEX);
+    for (const auto* holder : {&menu.PlayTxt, &menu.HelpTxt, &menu.HighTxt}) {
+        EXPECT_GT(captionWidth(*holder), 0);
+        EXPECT_LT(captionWidth(*holder), FaceWidth - 20);
+    }
+}
+
+TEST_F(Captions, OfTheHelpPageFitTheirButtonsAndTheRulesTheirPanel) {
+    auto& help = showPage<pages::HelpPage>(GameConfig::HELP_INDEX);
+    for (const auto* holder : {&help.PlayTxt, &help.BackTxt}) {
+        EXPECT_GT(captionWidth(*holder), 0);
+        EXPECT_LT(captionWidth(*holder), FaceWidth - 20);
+    }
+    // The glass panel of the background is 432 pixels wide; a rule row breaks at 420.
+    for (const auto* holder : {&help.HelpTxt1, &help.HelpTxt2, &help.HelpTxt3}) {
+        EXPECT_GT(captionWidth(*holder), 0);
+        EXPECT_LE(captionWidth(*holder), 432);
+    }
+}
+
+TEST_F(Captions, OfTheHighScorePageFitTheirButtons) {
+    auto& high = showPage<pages::HighPage>(GameConfig::HIGH_INDEX);
+    for (const auto* holder : {&high.PlayTxt, &high.BackTxt}) {
+        EXPECT_GT(captionWidth(*holder), 0);
+        EXPECT_LT(captionWidth(*holder), FaceWidth - 20);
     }
 }
 

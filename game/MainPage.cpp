@@ -1,0 +1,503 @@
+#include "game/MainPage.h"
+
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/InteractiveObject.h"
+#include "core/display/MovieClip.h"
+#include "core/display/SimpleButton.h"
+#include "core/display/Stage.h"
+#include "core/events/MouseEvent.h"
+#include "core/events/TimerEvent.h"
+#include "core/fonts/ImageText.h"
+#include "core/utils/Timer.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/publicMethods.h"
+#include "engine/core/SceneObject.h"
+#include "game/GameMission.h"
+#include "game/GameScoreScript.h"
+#include "game/LevelChear.h"
+#include "game/NumEffect.h"
+#include "game/Nomorewin.h"
+#include "game/PausedWin.h"
+#include "game/TimeOutWin.h"
+#include "game/gelenSatis.h"
+#include "game/missionTxt.h"
+#include "game/rules/Scoring.h"
+#include "sound/SoundManage.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace game {
+
+using Corvel::Core::Display::Stage;
+using Corvel::Core::Events::EventHandlerFunction;
+using Corvel::Core::Events::MouseEvent;
+using Corvel::Core::Fonts::ImageText;
+using Corvel::Core::Utils::paramTable;
+using Corvel::Core::Utils::ParamTable;
+using Corvel::Core::Utils::Timer;
+
+namespace {
+
+constexpr int TickRate = rules::TicksPerSecond;
+constexpr int HurryUpFrom = 9;
+constexpr float HurryUpWait = 0.5f;
+constexpr int SoundOnFrame = 1;
+constexpr int SoundOffFrame = 2;
+constexpr int SoundMcOrder = 7;
+constexpr float DisabledAlpha = 0.5f;
+constexpr int MissionFrame = 1;
+constexpr int CompletedFrame = 2;
+
+ParamTable tipText(float offY, std::optional<float> scale) {
+    ParamTable table = paramTable({{"offY", offY},
+                                   {"fontWidth", 17.0f},
+                                   {"sortLayer", "win"},
+                                   {"sortId", 21},
+                                   {"rowWidth", 1000.0f},
+                                   {"align", ImageText::alignCenter}});
+    if (scale) {
+        Corvel::Core::Utils::setParam(table, "scale", *scale);
+    }
+    return table;
+}
+
+std::string targetText(float target) {
+    std::ostringstream out;
+    out << target;
+    return out.str();
+}
+
+} // namespace
+
+MainPage::MainPage() {
+    PageName = "MainPage";
+}
+
+bool MainPage::busy() const {
+    return moveInfo.has_value() || disposeInfo.has_value() || moveSearchPending;
+}
+
+// --- properties -----------------------------------------------------------------------------------
+
+void MainPage::setLevel(std::int32_t value) {
+    currentLevel = value;
+    if (auto* display = LevelNum.get()) {
+        display->TweenToNumber(value);
+    }
+    const rules::LevelParams params = rules::levelParams(value);
+    playColor = params.playColor;
+    pointTarget = params.pointTarget;
+    maxObstruct = params.maxObstruct;
+    Stage::Trace("game.pointTarget=" + targetText(pointTarget), true);
+}
+
+void MainPage::setScore(std::int32_t value) {
+    const std::int32_t old = currentScore;
+    currentScore = value;
+    BeforeScore = old;
+    GameScoreScript* display = ScoreNum.get();
+    if (value < old) {
+        const std::int32_t shownValue = std::max(value, 0);
+        currentScore = shownValue;
+        BeforeScore = shownValue;
+        if (display) {
+            display->setNumber(shownValue);
+            // A count still running would otherwise go on from the old score.
+            if (NumEffect* counting = display->NumTween.get()) {
+                counting->reInit(shownValue);
+            }
+        }
+        return;
+    }
+    const std::int32_t rise = value - old;
+    if (display) {
+        display->TweenToNumber(rise, paramTable({{"addNum", rules::scoreCountStep(rise)}}));
+    }
+    if (currentScore > bestScore) {
+        if (!newRecord) {
+            if (bestScore != 0) {
+                showNewRecord();
+            } else {
+                newRecord = true;
+            }
+        }
+        bestScore = currentScore;
+    }
+}
+
+void MainPage::showNewRecord() {
+    newRecord = true;
+    ShowTip("font1", "Highscore,new Record!", tipText(-15, 1.1f));
+}
+
+// --- page life ---------------------------------------------------------------------------------
+
+void MainPage::OnInit(std::int32_t pageIndex) {
+    PageInterface::OnInit(pageIndex);
+    GameData& data = GameData::getInstance();
+    if (data.earn_gem != 0) {
+        publicMethods::CheckEarnTime();
+    }
+    for (GameScoreScript* display : {LevelNum.get(), ScoreNum.get(), MinNum.get(), SecNum.get()}) {
+        if (display) {
+            addChild(display, true);
+            display->init();
+        }
+    }
+    if (auto* bar = GameMission_Object.get()) {
+        addChild(bar, true);
+        bar->Init();
+    }
+    if (auto* banner = mission_mc.get()) {
+        addChild(banner, true);
+        banner->init();
+    }
+    for (auto* pressable : {PausedButton.get(), SoundButton.get()}) {
+        if (pressable) {
+            addChild(pressable, true);
+        }
+    }
+    if (auto* icon = SoundMc.get()) {
+        addChild(icon, true);
+        icon->init(1, 2, false, false);
+        icon->rendererLayer("GroundLayer", SoundMcOrder);
+        icon->gotoAndStop(data.sound ? SoundOnFrame : SoundOffFrame);
+    }
+}
+
+void MainPage::OnShow(const ParamTable& Para) {
+    if (init) {
+        return;
+    }
+    init = true;
+    PageName = "MainPage";
+    sceneObject().setName("MainPage");
+    PageInterface::OnShow(Para);
+    createBoardArea();
+    createTimeDisplay();
+    createMouseBoard();
+    initialGame(rules::N, rules::N);
+    gamepause = false;
+    meter.timebonus = rules::LevelTicks;
+    gameTimeNum = rules::LevelSeconds;
+    setScore(0);
+    resetLevel(1);
+    createGameTimer();
+    if (auto* pressable = PausedButton.get()) {
+        pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::PausedHandle));
+    }
+    if (auto* pressable = SoundButton.get()) {
+        pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::SoundHandle));
+    }
+    showHighScoreTip();
+}
+
+void MainPage::showHighScoreTip() {
+    GameData& data = GameData::getInstance();
+    setHighScores(data.getHighScore(data.scoreMode_Index));
+    if (bestScore > 0) {
+        ShowTip("font1", "you highscore " + std::to_string(bestScore), tipText(-14, std::nullopt));
+    }
+}
+
+void MainPage::createTimeDisplay() {
+    engine::SceneObject& object = stage()->GetObject();
+    auto& ticker = object.addComponent<DisplayObject>();
+    ticker.setFramerate(TickRate);
+    addChild(&ticker, true);
+    object.setName("TimeDisplayObject");
+    ticker.addEventListener(Corvel::Core::Events::Event::ENTER_FRAME, pageHandler(&MainPage::TimeEnterFrame));
+    TimeDisplayObject = &ticker;
+}
+
+void MainPage::createGameTimer() {
+    auto& timer = stage()->GetObject().addComponent<Timer>();
+    addChild(&timer, true);
+    timer.init(Timer::TIMER_LOOP_TIMES, 1, Timer::TIMER_ENDLESS);
+    timer.addEventListener(Corvel::Core::Events::TimerEvent::TIMER, pageHandler(&MainPage::gameUpdate));
+    timer.start();
+    gameTimer = &timer;
+}
+
+void MainPage::restartGameTimer() {
+    if (auto* timer = gameTimer.get()) {
+        timer->stop();
+        timer->reset();
+        timer->start();
+    }
+}
+
+void MainPage::Dispose() {
+    if (deleted()) {
+        return;
+    }
+    forgetGrid();
+    PageInterface::Dispose();
+}
+
+bool MainPage::call(std::string_view name, const engine::Value& arg) {
+    if (name == "LevelComplete_Out") {
+        LevelComplete_Out();
+        return true;
+    }
+    if (name == "CloseNoMore") {
+        CloseNoMore();
+        return true;
+    }
+    if (name == "TimeOutWin_Out") {
+        TimeOutWin_Out(arg.asString());
+        return true;
+    }
+    if (name == "PausedWin_out") {
+        PausedWin_out(arg.asString());
+        return true;
+    }
+    return PageInterface::call(name, arg);
+}
+
+EventHandlerFunction MainPage::pageHandler(PageHandler handler) {
+    return EventHandlerFunction::bind(this, handler);
+}
+
+// --- the game tick and the clock ----------------------------------------------------------------
+
+void MainPage::TimeEnterFrame() {
+    if (gamepause) {
+        return;
+    }
+    const bool reached = rules::gameTick(meter, pointTarget);
+    if (auto* bar = GameMission_Object.get()) {
+        bar->currPer = meter.point / pointTarget;
+        bar->update();
+    }
+    if (reached) {
+        // The level is over: no dead-board window may open over the level-cleared one.
+        passLevel();
+        return;
+    }
+    searchMovesIfPending();
+    if (!movable) {
+        Stage::Trace("--------no move-----------", true);
+        movable = true;
+        noMoreMove();
+    }
+}
+
+void MainPage::gameUpdate() {
+    --gameTimeNum;
+    showClock();
+    if (gameTimeNum > HurryUpFrom) {
+        return;
+    }
+    playSound(GameConfig::HurryUpClip, 1, HurryUpWait, 0);
+    if (gameTimeNum <= 0) {
+        gameTimer->stop();
+        levelTimeOut();
+    }
+}
+
+void MainPage::showClock() {
+    if (auto* minutes = MinNum.get()) {
+        minutes->setNumber(gameTimeNum / 60);
+    }
+    if (auto* seconds = SecNum.get()) {
+        seconds->setNumber(gameTimeNum % 60);
+    }
+}
+
+// --- levels ------------------------------------------------------------------------------------------
+
+void MainPage::resetLevel(std::int32_t lv) {
+    if (currentLevel >= 2) {
+        stopPageFrames();
+        forgetGrid();
+        initialGame(rules::N, rules::N);
+    }
+    setLevel(lv);
+    meter.point = 0;
+    randomBoard();
+    resetGame();
+    GameData::getInstance().HideAd();
+}
+
+void MainPage::passLevel() {
+    playSound(GameConfig::LevelChearClip);
+    if (auto* banner = mission_mc.get()) {
+        banner->gotoAndStop(CompletedFrame);
+    }
+    enablePausedButton(false);
+    gameTimer->stop();
+    // A bonus below zero would read as a score reset.
+    const std::int32_t bonus = std::max(meter.timebonus, 0);
+    setScore(currentScore + bonus);
+    board->setVisible(false);
+    GameData& data = GameData::getInstance();
+    data.saveHighSore(data.scoreMode_Index, currentScore, true);
+    gamepause = true;
+    ShowLevelClear(bonus);
+}
+
+void MainPage::ShowLevelClear(std::int32_t bonus) {
+    GameData::getInstance().ShowAd();
+    if (auto* window = openWindow(LevelChear_link)) {
+        LevelChearObject = window;
+        window->init(currentLevel, bonus);
+    }
+}
+
+void MainPage::LevelComplete_Out() {
+    if (auto* window = LevelChearObject.get()) {
+        window->Dispose();
+    }
+    LevelChearObject = nullptr;
+    nextLevel();
+}
+
+void MainPage::nextLevel() {
+    board->setVisible(true);
+    gameTimeNum = rules::LevelSeconds;
+    enablePausedButton(true);
+    if (auto* banner = mission_mc.get()) {
+        banner->gotoAndStop(MissionFrame);
+    }
+    meter.timebonus = rules::LevelTicks;
+    setLevel(rules::levelAfter(currentLevel));
+    resetLevel(currentLevel);
+    gamepause = false;
+    restartGameTimer();
+}
+
+void MainPage::levelTimeOut() {
+    GameData::getInstance().ShowAd();
+    playSound(GameConfig::GameOverClip);
+    enablePausedButton(false);
+    gamepause = true;
+    gameTimer->stop();
+    board->setVisible(false);
+    if (auto* window = openWindow(TimeOutWin_link)) {
+        TimeOutWin_Object = window;
+        window->init(currentLevel);
+    }
+}
+
+void MainPage::TimeOutWin_Out(const std::string& Type) {
+    if (auto* window = TimeOutWin_Object.get()) {
+        window->Dispose();
+    }
+    TimeOutWin_Object = nullptr;
+    if (Type != "again") {
+        backToMenu();
+        return;
+    }
+    GameData& data = GameData::getInstance();
+    data.saveHighSore(data.scoreMode_Index, currentScore, true);
+    enablePausedButton(true);
+    meter.timebonus = rules::LevelTicks;
+    gameTimeNum = rules::LevelSeconds;
+    setScore(0);
+    setLevel(1);
+    resetLevel(1);
+    board->setVisible(true);
+    gamepause = false;
+    restartGameTimer();
+}
+
+// --- dead boards -------------------------------------------------------------------------------------
+
+void MainPage::noMoreMove() {
+    playSound(GameConfig::NoMoreClip);
+    gameTimer->stop();
+    gamepause = true;
+    if (auto* window = openWindow(Nomorewin_link)) {
+        NomorewinObject = window;
+        window->init();
+    }
+}
+
+void MainPage::CloseNoMore() {
+    if (auto* window = NomorewinObject.get()) {
+        window->Dispose();
+    }
+    NomorewinObject = nullptr;
+    gameTimer->start();
+    gamepause = false;
+    randomBoard();
+    resetGame();
+}
+
+// --- pause and sound ---------------------------------------------------------------------------------
+
+void MainPage::PausedHandle() {
+    if (gamepause) {
+        return;
+    }
+    playSound(GameConfig::ButtonClip);
+    gamepause = true;
+    gameTimer->stop();
+    board->setVisible(false);
+    enablePausedButton(false);
+    if (auto* window = openWindow(PausedWin_link)) {
+        PausedWin_object = window;
+        window->init(currentLevel);
+    }
+    GameData::getInstance().ShowAd();
+}
+
+void MainPage::PausedWin_out(const std::string& Type) {
+    if (auto* window = PausedWin_object.get()) {
+        window->Dispose();
+    }
+    PausedWin_object = nullptr;
+    if (Type != "resume") {
+        backToMenu();
+        return;
+    }
+    board->setVisible(true);
+    enablePausedButton(true);
+    gamepause = false;
+    gameTimer->start();
+    GameData::getInstance().HideAd();
+}
+
+void MainPage::SoundHandle() {
+    playSound(GameConfig::ButtonClip);
+    GameData& data = GameData::getInstance();
+    data.sound = !data.sound;
+    if (auto* icon = SoundMc.get()) {
+        icon->gotoAndStop(data.sound ? SoundOnFrame : SoundOffFrame);
+    }
+    SoundSelectHandle();
+}
+
+void MainPage::enablePausedButton(bool on) {
+    if (auto* pressable = PausedButton.get()) {
+        pressable->setMouseEnabled(on);
+        pressable->setAlpha(on ? 1 : DisabledAlpha);
+    }
+}
+
+void MainPage::backToMenu() {
+    if (auto* stageNow = stage()) {
+        stageNow->BackToPage(GameConfig::MENU_INDEX);
+    }
+}
+
+void MainPage::playSound(std::int32_t id, float volume, float wait, float delay) const {
+    Stage* stageNow = stage();
+    if (auto* effects = stageNow ? stageNow->Sound.get() : nullptr) {
+        effects->PlaySound(id, volume, wait, delay);
+    }
+}
+
+template <class Window> Window* MainPage::openWindow(const engine::Template<Window>& link) {
+    if (!link) {
+        return nullptr;
+    }
+    Window& window = link.instantiate(world());
+    addChild(&window, true);
+    return &window;
+}
+
+} // namespace game

@@ -1,0 +1,194 @@
+#include "core/display/DisplayObjectContainer.h"
+#include "core/display/InteractiveObject.h"
+#include "core/display/Stage.h"
+#include "core/events/Event.h"
+#include "core/events/MouseEvent.h"
+#include "data/GameConfig.h"
+#include "engine/core/SceneObject.h"
+#include "game/MainPage.h"
+#include "game/gelenSatis.h"
+#include "game/rules/Roll.h"
+
+#include <utility>
+
+namespace game {
+
+using Corvel::Core::Display::InteractiveObject;
+using Corvel::Core::Events::Event;
+using Corvel::Core::Events::MouseEvent;
+using rules::Dir;
+
+namespace {
+
+// The whole 480 x 800 stage, engine units, centred on the stage from the page's origin.
+constexpr Corvel::Core::Display::Rectangle StageRect{2.4f, -4.0f, 4.8f, 8.0f};
+// Behind the page's buttons and the windows' buttons, which are picked nearest first.
+constexpr float SurfaceDepth = 0.01f;
+
+} // namespace
+
+// --- the pointer surface --------------------------------------------------------------------------
+
+void MainPage::createMouseBoard() {
+    engine::SceneObject& object = stage()->GetObject();
+    auto& surface = object.addComponent<InteractiveObject>();
+    addChild(&surface, true);
+    object.setName("MouseBoard");
+    surface.setZ(SurfaceDepth);
+    surface.setInteractiveRect(StageRect);
+    surface.setMouseEnabled(true);
+    surface.addEventListener(MouseEvent::MOUSE_DOWN, pageHandler(&MainPage::startMove));
+    MouseBoard = &surface;
+}
+
+void MainPage::stopMouseBoardFrames() {
+    InteractiveObject* surface = MouseBoard.get();
+    if (!surface) {
+        return;
+    }
+    for (PageHandler handler : {&MainPage::onMoveInBlock, &MainPage::onMoveOutBlock,
+                                &MainPage::onRollBlockBack, &MainPage::EnterFrameHandle}) {
+        surface->removeEventListener(Event::ENTER_FRAME, pageHandler(handler));
+    }
+}
+
+void MainPage::runOnMouseBoard(PageHandler handler) {
+    stopMouseBoardFrames();
+    if (InteractiveObject* surface = MouseBoard.get()) {
+        surface->addEventListener(Event::ENTER_FRAME, pageHandler(handler));
+    }
+}
+
+// --- the drag -------------------------------------------------------------------------------------------
+
+void MainPage::startMove() {
+    if (gamepause || moveInfo || disposeInfo) {
+        return;
+    }
+    // The deal's move search must not hold the surface's one frame handler.
+    searchMovesIfPending();
+    gelenSatis* cell = FindBlockAtPostion(board->mouseX(), board->mouseY());
+    if (!cell) {
+        return;
+    }
+    grab = cell;
+    bound = getBounds(*cell);
+    MouseBoard->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::MouseUpHandle));
+    MouseBoard->setMouseEnabled(true);
+    runOnMouseBoard(&MainPage::onMoveInBlock);
+}
+
+gelenSatis* MainPage::FindBlockAtPostion(float xx, float yy) const {
+    return cellOf(rules::FindBlockAtPostion(xx, yy));
+}
+
+std::optional<rules::DirObj> MainPage::getDirection(const rules::Bound& b) const {
+    return rules::getDirection(b, mouseX() - GameConfig::mapX, mouseY() - GameConfig::mapY);
+}
+
+void MainPage::onMoveInBlock() {
+    const std::optional<rules::DirObj> d = getDirection(*bound);
+    if (!d) {
+        backToNormal();
+        moveInfo.reset();
+        return;
+    }
+    moveInfo = d;
+    showDraggedLine(*d);
+    runOnMouseBoard(&MainPage::onMoveOutBlock);
+}
+
+// Both copies start where the line stands; the real cells of the line give way to them.
+void MainPage::showDraggedLine(const rules::DirObj& d) {
+    const rules::genlenUV p = grab->pos;
+    const bool row = d.dir == Dir::R;
+    const std::vector<engine::Ref<DisplayObjectContainer>>& conts = row ? boardRowArr : boardColArr;
+    for (const auto& cont : conts) {
+        if (row) {
+            cont->SetFlashPostion(0, p.y);
+        } else {
+            cont->SetFlashPostion(p.x, 0);
+        }
+    }
+    const std::int32_t t = row ? p.row : p.col;
+    traverse(d.dir, t, false);
+    setContainerLine(d.dir, t, conts);
+    for (const auto& cont : conts) {
+        cont->setVisible(true);
+    }
+}
+
+void MainPage::onMoveOutBlock() {
+    const std::optional<rules::DirObj> d = getDirection(*bound);
+    if (!d) {
+        runOnMouseBoard(&MainPage::onMoveInBlock);
+        return;
+    }
+    const rules::DirObj led = rules::withHalfCellLead(*d);
+    // When the pointer turns to the other axis, the line that will roll is the one shown.
+    if (moveInfo && moveInfo->dir != led.dir) {
+        backToNormal();
+        showDraggedLine(led);
+    }
+    moveInfo = led;
+    updateMove();
+}
+
+void MainPage::updateMove() {
+    const auto [first, second] = rules::wrapOffsets(*moveInfo);
+    if (moveInfo->dir == Dir::C) {
+        contCol1->setY(first);
+        contCol2->setY(second);
+    } else {
+        contRow1->setX(first);
+        contRow2->setX(second);
+    }
+}
+
+// --- the release -----------------------------------------------------------------------------------------
+
+void MainPage::MouseUpHandle() {
+    MouseBoard->removeEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::MouseUpHandle));
+    stopMouseBoardFrames();
+    if (!moveInfo) {
+        return;
+    }
+    // Time ran out or the level ended while the line was held: the move no longer counts.
+    if (gamepause) {
+        runOnMouseBoard(&MainPage::onRollBlockBack);
+        return;
+    }
+    const std::int32_t n = rules::wholeCells(*moveInfo);
+    const std::array<int, rules::N> start = rules::startList(grab->no, moveInfo->dir);
+    rules::prepareAdjObj rolled = rules::prepareAdjacent(blocks, grab->no, moveInfo->dir, n);
+    std::vector<std::int32_t> burst = calculate({start.begin(), start.end()}, rolled.blocks);
+    if (burst.empty()) {
+        playSound(GameConfig::WrongClip);
+        runOnMouseBoard(&MainPage::onRollBlockBack);
+        return;
+    }
+    acceptRoll(rolled.roll, std::move(burst));
+}
+
+void MainPage::acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst) {
+    for (auto entry = roll.rbegin(); entry != roll.rend(); ++entry) {
+        setBlock(entry->no, entry->face);
+    }
+    moveInfo->step = 0;
+    onRollBlockBack();
+    disposeBlock(blazeTheBomb(std::move(burst)));
+}
+
+void MainPage::onRollBlockBack() {
+    if (moveInfo && moveInfo->step != 0) {
+        moveInfo->step = rules::glideBackStep(moveInfo->step);
+        updateMove();
+    }
+    if (!moveInfo || moveInfo->step == 0) {
+        backToNormal();
+        moveInfo.reset();
+        MouseBoard->removeEventListener(Event::ENTER_FRAME, pageHandler(&MainPage::onRollBlockBack));
+    }
+}
+
+} // namespace game
