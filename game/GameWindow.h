@@ -28,7 +28,8 @@ class GameWindow : public windows::WindowsBase {
 
   protected:
     // A caption from the stage's text template, in `holder`.
-    void writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text, Caption kind);
+    void writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text,
+                      Caption kind);
     static void onRelease(Corvel::Core::Display::SimpleButton* button,
                           Corvel::Core::Events::EventHandlerFunction handler);
     void playClick() const;

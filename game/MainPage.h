@@ -133,7 +133,8 @@ class MainPage : public PageInterface {
     gelenSatis* cellOf(std::int32_t no) const;
     gelenSatis* getRealBlock(std::int32_t tr, std::int32_t tc) const;
     rules::Bound getBounds(const gelenSatis& block) const;
-    std::vector<std::int32_t> findAdjacent(std::int32_t numba, const rules::Board& blocks, std::int32_t atleast);
+    std::vector<std::int32_t> findAdjacent(std::int32_t numba, const rules::Board& blocks,
+                                           std::int32_t atleast);
     // Every cell back at its home, the wrap copies hidden.
     void resetBoard();
 

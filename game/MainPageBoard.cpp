@@ -184,12 +184,14 @@ std::vector<std::int32_t> MainPage::findAdjacent(std::int32_t numba, const rules
 
 // --- the dragged line's display ----------------------------------------------------------------------
 
-void MainPage::setContainerLine(Dir dir, std::int32_t t, const std::vector<engine::Ref<DisplayObjectContainer>>& cont) {
+void MainPage::setContainerLine(Dir dir, std::int32_t t,
+                                const std::vector<engine::Ref<DisplayObjectContainer>>& cont) {
     const std::array<int, rules::N> line = rules::lineCells(dir, t);
     for (int j = 1; j <= rules::N; ++j) {
         const int frame = blocks.face(line[static_cast<std::size_t>(j - 1)]);
         for (const auto& holder : cont) {
-            if (auto* clone = holder ? dynamic_cast<gelenSatis*>(holder->getChildByName(blockName(j))) : nullptr) {
+            if (auto* clone =
+                    holder ? dynamic_cast<gelenSatis*>(holder->getChildByName(blockName(j))) : nullptr) {
                 showFace(*clone, frame);
             }
         }

@@ -12,11 +12,23 @@ namespace orbtangle {
 struct HostSettings {
     std::string server;
     std::string files;
+    // Serves every port of the game server's protocol from this one (a local test server).
+    std::optional<int> serverPort;
 };
 
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    // JSON commands on standard input, one answer each on standard output (headless only).
+    bool drive = false;
+    // A bot plays until the game ends or the frames run out.
+    bool autoplay = false;
+    // The engine's drawing demonstration instead of the game.
+    bool demo = false;
+    // Advert placeholders where the game asks for adverts; off leaves those places empty.
+    bool adverts = true;
+    // Every page and window drawn into one PNG each in this folder, then exit.
+    std::optional<std::filesystem::path> reviewSheet;
     std::optional<long long> frames;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::uint64_t> seed;

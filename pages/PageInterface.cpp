@@ -64,6 +64,9 @@ void PageInterface::Dispose() {
 }
 
 bool PageInterface::call(std::string_view name, const engine::Value& arg) {
+    if (callPrompt(name, arg)) {
+        return true;
+    }
     if (name == "OnInit") {
         OnInit(arg.asInt());
         return true;

@@ -4,10 +4,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Corvel::Core::Display {
 class DisplayObjectContainer;
 }
+namespace windows {
+class Popup;
+struct poppara;
+} // namespace windows
+class UHttp;
 
 // The base of every page: the life-cycle hooks the page manager calls by name, the sound and
 // music switches, the feedback and social buttons, the tip banner and the prompt hooks.
@@ -38,12 +45,38 @@ class PageInterface : public Corvel::Core::Display::AdapteInterface {
     void ShowTip(const std::string& fontName, const std::string& text,
                  const Corvel::Core::Utils::ParamTable& fontPara = {});
 
-    // The recommendation and rating prompts; unforced offers may decline by their own rules.
-    virtual void showTuijianApp(bool /*force*/) {}
-    virtual void ShowPopUpRate(bool /*force*/) {}
+    // --- the rating and recommendation prompts (pages/PageInterfacePrompts.cpp) ---------------
+    // The open prompt, at most one per page, and the download of the recommended app's icon.
+    engine::Ref<windows::Popup> PopupObj;
+    engine::Ref<UHttp> DownLoadHttp;
+    // Rate-limited by saved time stamps; a yes takes the slot.
+    bool EnablePopRate();
+    bool EnablePopTui();
+    // The recommended app is configured and not yet opened from the prompt.
+    bool enableTuijian();
+    // iPhone only. `Show` true skips the random draw; the pages offer with false.
+    virtual void ShowPopUpRate(bool Show);
+    void ShowThanksPop();
+    // Shown once its icon is cached; until then the icon is downloaded.
+    virtual void showTuijianApp(bool Show);
+    void viewTuijianApp();
+    void DownLoadTuijianIcon(const std::string& IconName);
+    void DownLoadCompletedHandle();
+    void DownloadErrorHandle();
+    // The popup's answer ("like", "nolike", "view", "close"), once it has closed.
+    void PopUpCloseHandle(const std::string& ButtonName);
+
+  private:
+    void openPrompt(const std::vector<windows::poppara>& rows);
+    void releaseDownload();
+    // Answers "PopUpCloseHandle" (the button name) for call().
+    bool callPrompt(std::string_view name, const engine::Value& arg);
+
+  public:
+    // --- end of the prompts ------------------------------------------------------------------
 
     PageInterface* asPage() override { return this; }
-    // Answers "OnInit" (the page number), "OnShow" (the parameters) and "GLdraw".
+    // Answers "OnInit" (the page number), "OnShow" (the parameters), "GLdraw" and the prompts' names.
     bool call(std::string_view name, const engine::Value& arg) override;
 
   protected:

@@ -10,9 +10,11 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "pages/PageInterface.h"
+#include "promotion/FlowAds.h"
 #include "scene/Art.h"
 #include "scene/GameTemplates.h"
 #include "scene/PageTemplates.h"
+#include "scene/PromotionTemplates.h"
 #include "scene/TextTemplate.h"
 #include "scene/WindowTemplates.h"
 #include "sound/MusicManage.h"
@@ -101,9 +103,8 @@ std::vector<engine::Template<PageInterface>> pageTemplates() {
 }
 
 engine::Template<DisplayObject> flowAdsTemplate() {
-    return engine::Template<DisplayObject>([](engine::World& world) -> DisplayObject& {
-        return world.create("FlowAds").addComponent<DisplayObject>();
-    });
+    return engine::Template<DisplayObject>(
+        [](engine::World& world) -> DisplayObject& { return flowAdsWidgetTemplate().instantiate(world); });
 }
 
 GameStage& buildGameScene(engine::World& world) {

@@ -23,8 +23,8 @@ const std::vector<std::string>& sortingLayers();
 // 6 help; 5 has no page.
 std::vector<engine::Template<PageInterface>> pageTemplates();
 
-// The cross-promotion widget, the scene object named "FlowAds". Until the widget exists it is an
-// empty display object; the stage reaches it by call name ("Init", "ShowFlowAds", "HideFlowAds").
+// The cross-promotion widget, the scene object named "FlowAds" (scene/PromotionTemplates.h); the
+// stage reaches it by call name ("Init", "ShowFlowAds", "HideFlowAds").
 engine::Template<Corvel::Core::Display::DisplayObject> flowAdsTemplate();
 
 // The camera, with its screen adaptation and the two frame bars.

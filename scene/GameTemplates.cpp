@@ -202,7 +202,8 @@ game::MainPage& buildGamePage(engine::World& world) {
 // --- the windows -----------------------------------------------------------------------------------------
 
 // Windows open at the centre of the screen; their art and buttons are offsets from it.
-template <class Window> Window& windowWithPanel(engine::World& world, std::string name, std::string_view panel) {
+template <class Window>
+Window& windowWithPanel(engine::World& world, std::string name, std::string_view panel) {
     auto& window = component<Window>(world, std::move(name));
     window.SetFlashPostion(ScreenCentre.x, ScreenCentre.y);
     makeSprite(world, "panel", panel, &window.sceneObject(), onLayer(WindowLayer, WindowOrder::Panel));

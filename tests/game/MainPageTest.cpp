@@ -421,7 +421,8 @@ TEST_P(NewRecordTip, ShowsOnlyTheFirstNewBestOfThePageLifeAndOnlyOverAnEarlierBe
 }
 
 INSTANTIATE_TEST_SUITE_P(Bests, NewRecordTip,
-                         ::testing::Values(RecordCase{"EarlierBest", 30, true}, RecordCase{"NoEarlierBest", 0, false}),
+                         ::testing::Values(RecordCase{"EarlierBest", 30, true},
+                                           RecordCase{"NoEarlierBest", 0, false}),
                          pagetest::CaseName{});
 
 } // namespace
