@@ -49,6 +49,7 @@ constexpr int SoundMcOrder = 7;
 constexpr float DisabledAlpha = 0.5f;
 constexpr int MissionFrame = 1;
 constexpr int CompletedFrame = 2;
+constexpr engine::Vec2 TipAt{240, 745};
 
 ParamTable tipText(float offY, std::optional<float> scale) {
     ParamTable table = paramTable({{"offY", offY},
@@ -129,7 +130,15 @@ void MainPage::setScore(std::int32_t value) {
 
 void MainPage::showNewRecord() {
     newRecord = true;
-    ShowTip("font1", "Highscore,new Record!", tipText(-15, 1.1f));
+    showTip("Highscore,new Record!", tipText(-15, 1.1f));
+}
+
+// The game page's banners stand at the bottom of the screen, below the board.
+void MainPage::showTip(const std::string& text, const ParamTable& layout) {
+    ShowTip("font1", text, layout);
+    if (auto* holder = TipContainer.get()) {
+        holder->SetFlashPostion(TipAt.x, TipAt.y);
+    }
 }
 
 // --- page life ---------------------------------------------------------------------------------
@@ -198,7 +207,7 @@ void MainPage::showHighScoreTip() {
     GameData& data = GameData::getInstance();
     setHighScores(data.getHighScore(data.scoreMode_Index));
     if (bestScore > 0) {
-        ShowTip("font1", "you highscore " + std::to_string(bestScore), tipText(-14, std::nullopt));
+        showTip("you highscore " + std::to_string(bestScore), tipText(-14, std::nullopt));
     }
 }
 

@@ -220,10 +220,11 @@ class MainPage : public PageInterface {
     static void showFace(gelenSatis& cell, std::int32_t frame);
     void showTable();
 
-    // rolling
-    void createMouseBoard();
     // The clipped holder at the board origin and the board inside it.
     void createBoardArea();
+
+    // rolling
+    void createMouseBoard();
     // MouseBoard runs one frame handler at a time; this one replaces whichever runs.
     void runOnMouseBoard(PageHandler handler);
     void stopMouseBoardFrames();
@@ -246,10 +247,10 @@ class MainPage : public PageInterface {
     void createTimeDisplay();
     void createGameTimer();
     void restartGameTimer();
-    void startNewLevelState();
     void showClock();
     void enablePausedButton(bool on);
     void showHighScoreTip();
+    void showTip(const std::string& text, const Corvel::Core::Utils::ParamTable& layout);
     void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
     void backToMenu();
     template <class Window> Window* openWindow(const engine::Template<Window>& link);

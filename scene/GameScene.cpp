@@ -13,6 +13,7 @@
 #include "promotion/FlowAds.h"
 #include "scene/Art.h"
 #include "scene/GameTemplates.h"
+#include "scene/LevelTemplates.h"
 #include "scene/PageTemplates.h"
 #include "scene/PromotionTemplates.h"
 #include "scene/TextTemplate.h"

@@ -116,10 +116,4 @@ engine::Template<PageInterface> highPageTemplate() {
     return pageTemplate(&buildHigh);
 }
 
-engine::Template<PageInterface> levelPageTemplate() {
-    return engine::Template<PageInterface>([](engine::World& world) -> PageInterface& {
-        return pageWithBackground<PageInterface>(world, "LevelPage", "bg_level_map");
-    });
-}
-
 } // namespace scene

@@ -11,7 +11,6 @@ engine::Template<PageInterface> menuPageTemplate();
 engine::Template<PageInterface> helpPageTemplate();
 engine::Template<PageInterface> highPageTemplate();
 
-// The level map (page 2): nothing opens it in this configuration.
-engine::Template<PageInterface> levelPageTemplate();
+// The level map (page 2) is in scene/LevelTemplates.h.
 
 } // namespace scene
