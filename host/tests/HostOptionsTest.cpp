@@ -20,12 +20,16 @@ TEST(HostOptions, NoArgumentsOpenTheWindowWithDefaults) {
     EXPECT_FALSE(parsed.options->frames);
     EXPECT_EQ(parsed.options->fps, 60);
     EXPECT_FALSE(parsed.options->seed);
+    EXPECT_FALSE(parsed.options->drive);
+    EXPECT_FALSE(parsed.options->autoplay);
+    EXPECT_TRUE(parsed.options->adverts);
 }
 
 TEST(HostOptions, EveryOptionIsKept) {
-    const ParsedOptions parsed = parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--seed",
-                                        "18446744073709551615", "--fps", "30", "--data-dir", "/tmp/orb",
-                                        "--server", "http://127.0.0.1", "--files", "http://files"});
+    const ParsedOptions parsed =
+        parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--seed", "18446744073709551615",
+               "--fps", "30", "--data-dir", "/tmp/orb", "--server", "http://127.0.0.1", "--files",
+               "http://files", "--server-port", "40000", "--no-ads", "--demo"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& o = *parsed.options;
     EXPECT_TRUE(o.headless);
@@ -36,7 +40,28 @@ TEST(HostOptions, EveryOptionIsKept) {
     EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/orb"));
     EXPECT_EQ(o.settings.server, "http://127.0.0.1");
     EXPECT_EQ(o.settings.files, "http://files");
+    EXPECT_EQ(o.settings.serverPort, 40000);
+    EXPECT_FALSE(o.adverts);
+    EXPECT_TRUE(o.demo);
 }
+
+struct SelfEndingRun {
+    std::vector<std::string_view> args;
+};
+
+class RunsThatEndByThemselves : public ::testing::TestWithParam<SelfEndingRun> {};
+
+TEST_P(RunsThatEndByThemselves, NeedNoFrameCount) {
+    const ParsedOptions parsed = parse(GetParam().args);
+    EXPECT_TRUE(parsed.options) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostOptions, RunsThatEndByThemselves,
+                         ::testing::Values(SelfEndingRun{{"--headless", "--drive"}},
+                                           SelfEndingRun{{"--headless", "--autoplay"}},
+                                           SelfEndingRun{{"--autoplay"}},
+                                           SelfEndingRun{{"--review-sheet", "sheet"}},
+                                           SelfEndingRun{{"--headless", "--review-sheet", "sheet"}}));
 
 TEST(HostOptions, HelpNeedsNothingElse) {
     const ParsedOptions parsed = parse({"--headless", "--help"});
@@ -68,6 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--seed", "-1"}, "--seed"}, Refusal{{"--screenshot", ""}, "--screenshot"},
                       Refusal{{"--data-dir"}, "--data-dir needs"},
                       Refusal{{"--headless"}, "--headless needs --frames"},
-                      Refusal{{"--screenshot", "a.png"}, "--screenshot needs --frames"}));
+                      Refusal{{"--screenshot", "a.png"}, "--screenshot needs --frames"},
+                      Refusal{{"--drive"}, "--drive needs --headless"},
+                      Refusal{{"--headless", "--drive", "--autoplay"}, "--drive takes its commands"},
+                      Refusal{{"--server-port", "0"}, "--server-port"},
+                      Refusal{{"--server-port", "70000"}, "--server-port"},
+                      Refusal{{"--review-sheet", ""}, "--review-sheet"}));
 
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+#include <SDL.h>
+
+#include <optional>
+#include <string_view>
+
+namespace orbtangle {
+
+class GameInspector;
+
+// Keys of the desktop: Escape or P pauses like the pause button, M switches the sound like the
+// sound button of the page. Both go through the page's own handlers.
+enum class DesktopKey { Pause, Sound };
+
+std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key);
+// By the key's name, "Escape", "P" or "M" (drive mode).
+std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
+
+void applyDesktopKey(const GameInspector& game, DesktopKey key);
+
+} // namespace orbtangle

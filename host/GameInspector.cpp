@@ -1,0 +1,151 @@
+#include "host/GameInspector.h"
+
+#include "core/display/Stage.h"
+#include "engine/core/Collider.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "game/MainPage.h"
+#include "host/ControlFields.h"
+#include "host/DesignSpace.h"
+#include "pages/PageEffectsManager.h"
+#include "pages/PageInterface.h"
+#include "windows/WindowsBase.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace orbtangle {
+namespace {
+
+pages::PageEffectsManager* pageManager() {
+    auto* stage = Corvel::Core::Display::Stage::current();
+    return stage ? stage->pageManager.get() : nullptr;
+}
+
+bool within(const engine::SceneObject& object, const engine::SceneObject& ancestor) {
+    for (const engine::SceneObject* o = &object; o; o = o->parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const engine::BoxCollider2D* liveCollider(const engine::SceneObject& object) {
+    if (!object.activeInHierarchy() || object.isDestroying()) {
+        return nullptr;
+    }
+    if (auto* own = object.getComponent<engine::BoxCollider2D>(); own && own->enabled()) {
+        return own;
+    }
+    for (const auto& child : object.children()) {
+        if (const auto* found = liveCollider(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The first of the owner's controls of that name that takes a press.
+const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_view name) {
+    for (const Corvel::Core::Display::DisplayObject* control : controlsNamed(owner, name)) {
+        if (const auto* collider = liveCollider(control->sceneObject())) {
+            return collider;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+PageInterface* GameInspector::currentPage() const {
+    pages::PageEffectsManager* manager = pageManager();
+    return manager ? manager->CurGameView() : nullptr;
+}
+
+std::string GameInspector::pageName() const {
+    const PageInterface* page = currentPage();
+    return page ? page->PageName : std::string();
+}
+
+bool GameInspector::pageChanging() const {
+    const pages::PageEffectsManager* manager = pageManager();
+    return manager && manager->sliding();
+}
+
+std::vector<windows::WindowsBase*> GameInspector::openWindows() const {
+    auto open = windows::WindowsBase::OpenWindows();
+    std::erase_if(open, [](const windows::WindowsBase* w) { return w->deleted(); });
+    return open;
+}
+
+std::vector<std::string> GameInspector::windowNames() const {
+    std::vector<std::string> names;
+    for (const windows::WindowsBase* w : openWindows()) {
+        names.push_back(className(*w));
+    }
+    return names;
+}
+
+game::MainPage* GameInspector::gamePage() const {
+    return dynamic_cast<game::MainPage*>(currentPage());
+}
+
+std::optional<GameSnapshot> GameInspector::game() const {
+    const game::MainPage* page = gamePage();
+    if (!page) {
+        return std::nullopt;
+    }
+    GameSnapshot s;
+    s.level = page->level();
+    s.score = page->score();
+    s.highScores = page->highScores();
+    s.point = page->point();
+    s.pointTarget = page->pointTarget;
+    s.gameTimeNum = page->gameTimeNum;
+    s.timebonus = page->timebonus();
+    s.gamepause = page->gamepause;
+    s.movable = page->movable;
+    s.board = page->getBlocks().faces;
+    s.busy = page->busy();
+    return s;
+}
+
+std::optional<engine::Vec2> GameInspector::controlCentre(std::string_view name) const {
+    PageInterface* page = currentPage();
+    if (!page) {
+        return std::nullopt;
+    }
+    const engine::SceneObject& pageObject = page->sceneObject();
+    std::vector<engine::Component*> places;
+    const auto open = openWindows();
+    const auto top = std::find_if(open.rbegin(), open.rend(), [&](const windows::WindowsBase* w) {
+        return within(w->sceneObject(), pageObject);
+    });
+    if (top != open.rend()) {
+        places.push_back(*top);
+    }
+    places.push_back(page);
+    for (engine::Component* place : places) {
+        if (const engine::BoxCollider2D* collider = namedControl(*place, name)) {
+            return worldToDesign(world, collider->worldBounds().center());
+        }
+    }
+    return std::nullopt;
+}
+
+std::string GameInspector::className(const engine::Component& component) {
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    std::free);
+    std::string name = status == 0 && readable ? readable.get() : mangled;
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+} // namespace orbtangle

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Math.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PageInterface;
+namespace engine {
+class Component;
+class World;
+} // namespace engine
+namespace game {
+class MainPage;
+}
+namespace windows {
+class WindowsBase;
+}
+
+namespace orbtangle {
+
+// The game page's state as drive mode reports it and the bot reads it.
+struct GameSnapshot {
+    int level = 0;
+    int score = 0;
+    int highScores = 0;
+    float point = 0;
+    float pointTarget = 0;
+    int gameTimeNum = 0;
+    int timebonus = 0;
+    bool gamepause = false;
+    bool movable = false;
+    // Entry 0 is cell 1.
+    std::array<int, 49> board{};
+    bool busy = false;
+};
+
+// Reads the running game from outside: the current page, its open windows, the game page's
+// state and where its controls are.
+class GameInspector {
+  public:
+    explicit GameInspector(const engine::World& inWorld) : world(inWorld) {}
+
+    PageInterface* currentPage() const;
+    // Empty before the first page.
+    std::string pageName() const;
+    // A page change is sliding the camera: the pages are not where they will stand.
+    bool pageChanging() const;
+    // Oldest first.
+    std::vector<windows::WindowsBase*> openWindows() const;
+    std::vector<std::string> windowNames() const;
+    game::MainPage* gamePage() const;
+    std::optional<GameSnapshot> game() const;
+
+    // The centre, in design pixels, of the collider of the visible control of that name: in the
+    // top window first, then on the current page.
+    std::optional<engine::Vec2> controlCentre(std::string_view name) const;
+
+    // A component's class without its namespaces ("PausedWin", "Tip").
+    static std::string className(const engine::Component& component);
+
+  private:
+    const engine::World& world;
+};
+
+} // namespace orbtangle

@@ -1,0 +1,114 @@
+#include "host/GameRuntime.h"
+
+#include "data/Constant.h"
+#include "data/GameData.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/io/Files.h"
+#include "engine/io/Paths.h"
+#include "host/DemoScene.h"
+#include "net/PhoneInterface.h"
+#include "scene/GameScene.h"
+
+#include <chrono>
+
+namespace orbtangle {
+namespace {
+
+// An installed program keeps its data beside it: <prefix>/bin/orbtangle and
+// <prefix>/share/orbtangle.
+void findInstalledData() {
+    if (engine::Files::folderExists(engine::Paths::dataPath())) {
+        return;
+    }
+    std::error_code ec;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return;
+    }
+    const auto installed = program.parent_path().parent_path() / "share" / "orbtangle";
+    if (engine::Files::folderExists(installed)) {
+        engine::Paths::overrideDataPath(installed);
+    } else {
+        engine::Log::write("no game data in " + engine::Paths::dataPath().string() + " or " +
+                           installed.string());
+    }
+}
+
+void useServers(const HostSettings& settings) {
+    if (!settings.server.empty()) {
+        Constant::setGameServerHost(settings.server);
+    }
+    if (!settings.files.empty()) {
+        Constant::setFileServiceHost(settings.files);
+    }
+    if (const auto port = settings.serverPort) {
+        PhoneInterface::mapPortsForTests([served = *port](int) { return served; });
+    }
+}
+
+ServerEndpoint gameServer(const HostSettings& settings) {
+    const auto host = serverHostOf(GameData::getInstance().ServerHost);
+    return {host.value_or(""), settings.serverPort.value_or(PhoneInterface::ProgressPort)};
+}
+
+DesktopActivity::Config activityConfig(const HostOptions& options) {
+    DesktopActivity::Config config;
+    config.adverts = options.adverts;
+    config.settingsFile = DesktopSettings::defaultFile();
+    config.server = [settings = options.settings] { return gameServer(settings); };
+    return config;
+}
+
+// Long enough for an upload to a server that answers, short enough not to keep a closed
+// window hanging when it does not.
+constexpr auto QuitGrace = std::chrono::seconds(3);
+
+int pendingExchanges() {
+    const auto* bridge = dynamic_cast<const PhoneInterface*>(GameData::getInstance().GameInterface());
+    return bridge ? bridge->pendingExchanges() : 0;
+}
+
+} // namespace
+
+void prepareProcess(const HostOptions& options) {
+    if (options.dataDir) {
+        engine::Paths::overrideUserDataDir(*options.dataDir);
+    }
+    if (engine::Files::createFolder(engine::Paths::userDataDir())) {
+        engine::Log::openFile(engine::Paths::logFile().string());
+    }
+    findInstalledData();
+    useServers(options.settings);
+    if (options.seed) {
+        engine::Random::shared().reseed(*options.seed);
+    }
+}
+
+GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)
+    : desktop(scene, presenter, activityConfig(options)) {
+    engine::Host::setActivity(&desktop);
+    if (options.demo) {
+        buildDemoScene(scene);
+    } else {
+        scene::buildGameScene(scene);
+    }
+}
+
+GameRuntime::~GameRuntime() {
+    engine::Host::setActivity(nullptr);
+}
+
+void GameRuntime::quit(const std::function<void()>& stepFrame) {
+    scene.notifyQuit();
+    awaitExchanges(stepFrame);
+}
+
+void GameRuntime::awaitExchanges(const std::function<void()>& stepFrame) {
+    const auto deadline = std::chrono::steady_clock::now() + QuitGrace;
+    while (pendingExchanges() > 0 && std::chrono::steady_clock::now() < deadline) {
+        stepFrame();
+    }
+}
+
+} // namespace orbtangle

@@ -1,0 +1,84 @@
+#include "host/NetworkProbe.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orbtangle {
+namespace {
+
+struct AddressList {
+    addrinfo* first = nullptr;
+    ~AddressList() {
+        if (first) {
+            freeaddrinfo(first);
+        }
+    }
+};
+
+bool connectsWithin(const addrinfo& address, int limitMs) {
+    const int fd =
+        socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.ai_protocol);
+    if (fd < 0) {
+        return false;
+    }
+    bool open = connect(fd, address.ai_addr, address.ai_addrlen) == 0;
+    if (!open && errno == EINPROGRESS) {
+        pollfd waiting{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof error;
+        open = poll(&waiting, 1, limitMs) == 1 &&
+               getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    }
+    close(fd);
+    return open;
+}
+
+bool reachable(const ServerEndpoint& endpoint, std::chrono::milliseconds limit) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    AddressList addresses;
+    const std::string port = std::to_string(endpoint.port);
+    if (getaddrinfo(endpoint.host.c_str(), port.c_str(), &hints, &addresses.first) != 0) {
+        return false;
+    }
+    for (const addrinfo* a = addresses.first; a; a = a->ai_next) {
+        if (connectsWithin(*a, static_cast<int>(limit.count()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> serverHostOf(std::string_view baseAddress) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (!baseAddress.starts_with(scheme)) {
+            continue;
+        }
+        std::string_view authority = baseAddress.substr(scheme.size());
+        authority = authority.substr(0, authority.find_first_of("/?#"));
+        if (authority.starts_with('[')) {
+            const auto close = authority.find(']');
+            return close == std::string_view::npos
+                       ? std::nullopt
+                       : std::optional<std::string>(authority.substr(1, close - 1));
+        }
+        authority = authority.substr(0, authority.find(':'));
+        return authority.empty() ? std::nullopt : std::optional<std::string>(authority);
+    }
+    return std::nullopt;
+}
+
+std::future<bool> probeServer(ServerEndpoint endpoint, std::chrono::milliseconds limit) {
+    return std::async(std::launch::async,
+                      [endpoint = std::move(endpoint), limit] { return reachable(endpoint, limit); });
+}
+
+} // namespace orbtangle

@@ -1,0 +1,128 @@
+#include "host/WindowRun.h"
+
+#include "core/display/SimpleButton.h"
+#include "engine/audio/SdlAudioOutput.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Picture.h"
+#include "engine/sdl/WindowBackend.h"
+#include "host/Bot.h"
+#include "host/DesktopKeys.h"
+#include "host/GameRuntime.h"
+#include "host/WebPages.h"
+
+namespace orbtangle {
+namespace {
+
+class WindowPresenter : public HostPresenter {
+  public:
+    SDL_Window* window = nullptr;
+
+    // A modal box, as a phone's dialog is: the frames wait until it is closed.
+    void showDialog(const std::string& title, const std::string& text) override {
+        LoggingPresenter{}.showDialog(title, text);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window);
+    }
+    void openWebPage(const std::string& url) override {
+        LoggingPresenter{}.openWebPage(url);
+        openInBrowser(url);
+    }
+};
+
+// A hand over whatever a press would reach as a button, the arrow elsewhere.
+class PointerCursor : public engine::Component {
+  public:
+    PointerCursor()
+        : arrow(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW)),
+          hand(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND)) {}
+    ~PointerCursor() override {
+        SDL_FreeCursor(arrow);
+        SDL_FreeCursor(hand);
+    }
+    PointerCursor(const PointerCursor&) = delete;
+    PointerCursor& operator=(const PointerCursor&) = delete;
+
+    void onUpdate() override {
+        SDL_Cursor* wanted = overButton() ? hand : arrow;
+        if (wanted && wanted != shown) {
+            SDL_SetCursor(wanted);
+            shown = wanted;
+        }
+    }
+
+  private:
+    bool overButton() const {
+        const engine::Camera* camera = world().mainCamera();
+        if (!camera) {
+            return false;
+        }
+        const engine::Vec2 at = world().pointerPosition();
+        const engine::BoxCollider2D* hit = world().pick(camera->screenToWorld({at.x, at.y, 0}).xy());
+        return hit && hit->sceneObject().getComponent<Corvel::Core::Display::SimpleButton>();
+    }
+
+    SDL_Cursor* arrow;
+    SDL_Cursor* hand;
+    SDL_Cursor* shown = nullptr;
+};
+
+engine::WindowBackend::Options windowOptions(const DesktopSettings& saved) {
+    engine::WindowBackend::Options options;
+    options.windowWidth = saved.windowWidth;
+    options.windowHeight = saved.windowHeight;
+    return options;
+}
+
+// The window's size for the next start; the leaderboard's scores in the same file stay.
+void rememberSize(SDL_Window* window) {
+    DesktopSettings settings = DesktopSettings::load(DesktopSettings::defaultFile());
+    SDL_GetWindowSize(window, &settings.windowWidth, &settings.windowHeight);
+    settings.save(DesktopSettings::defaultFile());
+}
+
+} // namespace
+
+int runWindow(const HostOptions& options) {
+    WindowPresenter presenter;
+    GameRuntime runtime(options, presenter);
+    engine::World& world = runtime.world();
+    engine::WindowBackend backend(world,
+                                  windowOptions(DesktopSettings::load(DesktopSettings::defaultFile())));
+    if (!backend.ready()) {
+        return 1;
+    }
+    presenter.window = backend.sdlWindow();
+    engine::SdlAudioOutput audio;
+    engine::AudioOutput::install(&audio);
+    const GameInspector game(world);
+    backend.eventListener = [&game](const SDL_Event& event) {
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (const auto key = desktopKeyFor(event.key.keysym.sym)) {
+                applyDesktopKey(game, *key);
+            }
+        }
+    };
+    world.create("DesktopCursor").addComponent<PointerCursor>();
+    AutoplayBot* bot = options.autoplay ? &world.create("Autoplay").addComponent<AutoplayBot>() : nullptr;
+
+    bool open = true;
+    for (long long frame = 0; open && (!options.frames || frame < *options.frames); ++frame) {
+        // The picture is of the last frame.
+        if (options.screenshot && options.frames && frame + 1 == *options.frames) {
+            backend.capture();
+        }
+        open = backend.run(1);
+        if (bot && bot->gameOver()) {
+            break;
+        }
+    }
+    const auto step = [&world] { world.step(); };
+    // Closing the window has told the game already; a run that ends by itself quits here.
+    open ? runtime.quit(step) : runtime.awaitExchanges(step);
+    rememberSize(backend.sdlWindow());
+    const auto& picture = backend.picture();
+    return !options.screenshot || (picture && engine::writePng(*picture, *options.screenshot)) ? 0 : 1;
+}
+
+} // namespace orbtangle

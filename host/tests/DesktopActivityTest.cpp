@@ -1,0 +1,162 @@
+#include "host/DesktopActivity.h"
+#include "engine/Log.h"
+#include "engine/core/Camera.h"
+#include "engine/core/World.h"
+#include "tests/engine/io/TestHttpServer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace orbtangle;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class RecordingPresenter : public HostPresenter {
+  public:
+    std::vector<std::pair<std::string, std::string>> dialogs;
+    std::vector<std::string> pages;
+    void showDialog(const std::string& title, const std::string& text) override {
+        dialogs.emplace_back(title, text);
+    }
+    void openWebPage(const std::string& url) override { pages.push_back(url); }
+};
+
+// The bridge's object as the game names it, keeping the host's answers.
+class Callbacks : public engine::Component {
+  public:
+    std::vector<std::pair<std::string, std::string>> received;
+    bool call(std::string_view name, const engine::Value& arg) override {
+        received.emplace_back(std::string(name), arg.asString());
+        return true;
+    }
+};
+
+class DesktopActivityTest : public ::testing::Test {
+  protected:
+    DesktopActivity::Config config() {
+        DesktopActivity::Config c;
+        c.server = [this] { return server; };
+        c.probeLimit = std::chrono::milliseconds(500);
+        return c;
+    }
+
+    void call(const std::string& action, const std::string& argument) {
+        activity.invoke("onEvent", action, argument);
+        world.step();
+    }
+    // Frames until the host has answered something, at most a few seconds of real time.
+    void awaitAnswer() {
+        for (int i = 0; i < 400 && callbacks.received.empty(); ++i) {
+            world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    engine::World world;
+    Callbacks& callbacks = world.create("AndroidManager").addComponent<Callbacks>();
+    RecordingPresenter presenter;
+    ServerEndpoint server;
+    DesktopActivity activity{world, presenter, config()};
+};
+
+TEST_F(DesktopActivityTest, EveryCallIsRecordedAndLoggedAsItCame) {
+    engine::LogCapture log;
+    activity.invoke("onEvent", std::string("SubmitScoreAuto\0", 16), "420");
+    activity.invoke("onEvent", "Twitter", "tern");
+    EXPECT_THAT(activity.takeCalls(), ElementsAre(HostCall{std::string("SubmitScoreAuto\0", 16), "420"},
+                                                  HostCall{"Twitter", "tern"}));
+    EXPECT_THAT(activity.takeCalls(), IsEmpty());
+    EXPECT_TRUE(log.contains("host call onEvent(SubmitScoreAuto\\0, 420)"));
+}
+
+TEST_F(DesktopActivityTest, OnlyOnEventIsACall) {
+    activity.invoke("onPause", "ShowAds", "tern");
+    EXPECT_THAT(activity.takeCalls(), IsEmpty());
+    EXPECT_FALSE(activity.adverts().bannerShown());
+}
+
+TEST_F(DesktopActivityTest, TheLeaderboardAnswersWithTheBestItHolds) {
+    const std::string submit("SubmitScoreAuto\0", 16);
+    call(submit, "500");
+    call(submit, "300");
+    call(submit, "not a number");
+    call(submit, "900");
+    EXPECT_THAT(callbacks.received,
+                ElementsAre(std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
+                            std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
+                            std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "900"}));
+    call("ShowLeaderBoard", "tern");
+    EXPECT_THAT(presenter.dialogs,
+                ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 900\n2. 500\n3. 300"}));
+}
+
+TEST_F(DesktopActivityTest, ADialogSplitsTitleAndTextAtTheFirstBar) {
+    call("ShowWindows", "Network Error|Please open the network|now");
+    EXPECT_THAT(presenter.dialogs, ElementsAre(std::pair<std::string, std::string>{
+                                       "Network Error", "Please open the network|now"}));
+}
+
+struct PageCase {
+    const char* action;
+    const char* argument;
+    const char* url;
+};
+
+class WebPageTest : public DesktopActivityTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(WebPageTest, OpensTheFixedAddressWithTheIdEncoded) {
+    call(GetParam().action, GetParam().argument);
+    EXPECT_THAT(presenter.pages, ElementsAre(GetParam().url));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopActivity, WebPageTest,
+    ::testing::Values(
+        PageCase{"OpenGooglePlay", "com.pomewick.other",
+                 "https://play.google.com/store/apps/details?id=com.pomewick.other"},
+        PageCase{"OpenGooglePlay", "x&y=1 $(reboot)/..",
+                 "https://play.google.com/store/apps/details?id=x%26y%3D1%20%24%28reboot%29%2F.."},
+        PageCase{"MoreGame", "tern", "https://play.google.com/store/apps/developer?id=Pomewick"},
+        PageCase{"FeedBack", "tern", "https://www.pomewick.com/feedback?game=com.pomewick.orbtangle"},
+        PageCase{"FaceBook", "tern", "https://www.facebook.com/pomewick"}));
+
+TEST_F(DesktopActivityTest, AdvertsComeAndGoWithoutTouchingTheGame) {
+    world.create("Main Camera").addComponent<engine::Camera>();
+    call("ShowAds", "tern");
+    EXPECT_TRUE(activity.adverts().bannerShown());
+    call("HideAds", "tern");
+    EXPECT_FALSE(activity.adverts().bannerShown());
+    EXPECT_THAT(callbacks.received, IsEmpty());
+}
+
+struct NetworkCase {
+    const char* name;
+    bool listening;
+    const char* host;
+    const char* answer;
+};
+
+class NetworkTest : public DesktopActivityTest, public ::testing::WithParamInterface<NetworkCase> {};
+
+TEST_P(NetworkTest, TheNetworkStateComesFromAConnectionToTheServer) {
+    engine::iotest::TestHttpServer listening([](const auto&) { return engine::iotest::CannedReply{}; });
+    const std::string url = listening.url();
+    const int open = std::stoi(url.substr(url.rfind(':') + 1));
+    server = {GetParam().host, GetParam().listening ? open : engine::iotest::TestHttpServer::closedPort()};
+    call("GetNetWork", "tern");
+    awaitAnswer();
+    EXPECT_THAT(callbacks.received,
+                ElementsAre(std::pair<std::string, std::string>{"CallBackNetState", GetParam().answer}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopActivity, NetworkTest,
+                         ::testing::Values(NetworkCase{"Listening", true, "127.0.0.1", "1"},
+                                           NetworkCase{"Closed", false, "127.0.0.1", "0"},
+                                           NetworkCase{"NoAddress", true, "", "0"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

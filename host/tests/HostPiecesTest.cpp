@@ -1,0 +1,158 @@
+#include "data/GameConfig.h"
+#include "game/rules/Drag.h"
+#include "host/Bot.h"
+#include "host/DesktopSettings.h"
+#include "host/NetworkProbe.h"
+#include "host/WebPages.h"
+#include "host/tests/DriveProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace orbtangle;
+using ::testing::ElementsAre;
+
+namespace {
+
+namespace rules = game::rules;
+
+struct Encoding {
+    std::string text;
+    std::string encoded;
+};
+
+class UrlEncodeTest : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(UrlEncodeTest, KeepsOnlyUnreservedCharacters) {
+    EXPECT_EQ(urlEncode(GetParam().text), GetParam().encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WebPages, UrlEncodeTest,
+    ::testing::Values(Encoding{"com.pomewick.game_2~x-y", "com.pomewick.game_2~x-y"},
+                      Encoding{"a b&c=d?e#f/g", "a%20b%26c%3Dd%3Fe%23f%2Fg"},
+                      Encoding{"'; rm -rf ~ `x` $(y)", "%27%3B%20rm%20-rf%20~%20%60x%60%20%24%28y%29"},
+                      Encoding{std::string("\0\n\xC3\xA9", 4), "%00%0A%C3%A9"}, Encoding{"", ""}));
+
+struct HostCase {
+    std::string address;
+    std::optional<std::string> host;
+};
+
+class ServerHostTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(ServerHostTest, TakesTheHostOfAnHttpAddress) {
+    EXPECT_EQ(serverHostOf(GetParam().address), GetParam().host);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkProbe, ServerHostTest,
+    ::testing::Values(HostCase{"http://127.0.0.1/", "127.0.0.1"},
+                      HostCase{"http://games.example:8080/api/", "games.example"},
+                      HostCase{"https://games.example", "games.example"}, HostCase{"http://[::1]:80/", "::1"},
+                      HostCase{"http://host?x=1", "host"}, HostCase{"ftp://files.example/", std::nullopt},
+                      HostCase{"http:///path", std::nullopt}, HostCase{"games.example", std::nullopt},
+                      HostCase{"http://[::1", std::nullopt}));
+
+TEST(DesktopSettings, KeepsWindowAndScoresAcrossRuns) {
+    const auto file = orbtangle::testing::freshFolder("settings") / "desktop.json";
+    DesktopSettings settings;
+    settings.windowWidth = 600;
+    settings.windowHeight = 1000;
+    for (const int score : {300, 900, 500}) {
+        settings.recordScore(score);
+    }
+    ASSERT_TRUE(settings.save(file));
+    const DesktopSettings loaded = DesktopSettings::load(file);
+    EXPECT_EQ(loaded.windowWidth, 600);
+    EXPECT_EQ(loaded.windowHeight, 1000);
+    EXPECT_THAT(loaded.scores, ElementsAre(900, 500, 300));
+}
+
+struct BadFile {
+    const char* name;
+    std::string contents;
+};
+
+class BadSettingsFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadSettingsFile, GivesTheDefaults) {
+    const auto file = orbtangle::testing::freshFolder("badsettings") / "desktop.json";
+    std::ofstream(file) << GetParam().contents;
+    const DesktopSettings loaded = DesktopSettings::load(file);
+    EXPECT_EQ(loaded.windowWidth, 0);
+    EXPECT_EQ(loaded.windowHeight, 0);
+    EXPECT_TRUE(loaded.scores.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesktopSettings, BadSettingsFile,
+    ::testing::Values(BadFile{"NotJson", "window 600 1000"}, BadFile{"Empty", ""},
+                      BadFile{"Negative", R"({"window":{"width":-5,"height":-1},"scores":[-3,0]})"},
+                      BadFile{"Huge", R"({"window":{"width":99999999,"height":70000},"scores":"many"})"},
+                      BadFile{"WrongTypes",
+                              R"({"window":{"width":"600","height":1.5},"scores":[true,"9"]})"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DesktopSettings, TheLeaderboardKeepsTheTenBest) {
+    DesktopSettings settings;
+    for (int score = 1; score <= 12; ++score) {
+        settings.recordScore(score * 100);
+    }
+    EXPECT_FALSE(settings.recordScore(50));
+    EXPECT_TRUE(settings.recordScore(1250));
+    ASSERT_EQ(settings.scores.size(), DesktopSettings::KeptScores);
+    EXPECT_EQ(settings.bestScore(), 1250);
+    EXPECT_EQ(settings.scores.back(), 400);
+}
+
+// Plays the bot's drag through the game's own drag rules: the frame that leaves the dead zone,
+// then the frames that follow with the half-cell lead, then the release.
+std::optional<std::pair<rules::Dir, int>> rollOf(const DragPlan& drag) {
+    const float px = drag.hold.x - GameConfig::mapX;
+    const float py = drag.hold.y - GameConfig::mapY;
+    const rules::Bound bound =
+        rules::getBounds(drag.press.x - GameConfig::mapX, drag.press.y - GameConfig::mapY);
+    const auto first = rules::getDirection(bound, px, py);
+    if (!first) {
+        return std::nullopt;
+    }
+    const rules::DirObj followed = rules::withHalfCellLead(*rules::getDirection(bound, px, py));
+    return std::pair{followed.dir, rules::wholeCells(followed)};
+}
+
+class PlanDragTest : public ::testing::TestWithParam<rules::HintObj> {};
+
+TEST_P(PlanDragTest, TheDragRollsTheHintsLineByItsCellsAndStaysOnTheStage) {
+    const rules::HintObj hint = GetParam();
+    const DragPlan drag = planDrag(hint);
+    EXPECT_EQ(rules::FindBlockAtPostion(drag.press.x - GameConfig::mapX, drag.press.y - GameConfig::mapY),
+              hint.no);
+    const auto roll = rollOf(drag);
+    ASSERT_TRUE(roll);
+    EXPECT_EQ(roll->first, hint.dir);
+    // A roll by n and by n - 7 is the same roll.
+    EXPECT_EQ(((roll->second - hint.step) % rules::N + rules::N) % rules::N, 0) << roll->second;
+    EXPECT_GT(drag.hold.x, 0);
+    EXPECT_LT(drag.hold.x, 480);
+    EXPECT_GT(drag.hold.y, 0);
+    EXPECT_LT(drag.hold.y, 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bot, PlanDragTest,
+                         ::testing::Values(rules::HintObj{rules::Dir::R, 1, rules::cellNumber(1, 1)},
+                                           rules::HintObj{rules::Dir::R, 6, rules::cellNumber(4, 1)},
+                                           rules::HintObj{rules::Dir::R, -1, rules::cellNumber(2, 7)},
+                                           rules::HintObj{rules::Dir::R, -6, rules::cellNumber(7, 7)},
+                                           rules::HintObj{rules::Dir::R, 3, rules::cellNumber(3, 4)},
+                                           rules::HintObj{rules::Dir::R, -3, rules::cellNumber(3, 4)},
+                                           rules::HintObj{rules::Dir::C, 1, rules::cellNumber(1, 1)},
+                                           rules::HintObj{rules::Dir::C, -1, rules::cellNumber(1, 3)},
+                                           rules::HintObj{rules::Dir::C, 6, rules::cellNumber(7, 5)},
+                                           rules::HintObj{rules::Dir::C, -6, rules::cellNumber(7, 7)},
+                                           rules::HintObj{rules::Dir::C, 3, rules::cellNumber(4, 2)},
+                                           rules::HintObj{rules::Dir::C, -3, rules::cellNumber(4, 2)}));
+
+} // namespace

@@ -1,0 +1,193 @@
+#include "host/tests/DriveProcess.h"
+#include "tests/engine/io/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using nlohmann::json;
+using orbtangle::testing::DriveProcess;
+using orbtangle::testing::freshFolder;
+
+namespace {
+
+constexpr long long Second = 60;
+// A level lasts 90 seconds of play; a little more covers the windows' animations.
+constexpr long long LevelFrames = 95 * Second;
+
+bool holds(const json& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+json onGamePage(DriveProcess& game) {
+    const json menu = game.stepUntil("MenuPage", {}, 10 * Second);
+    EXPECT_EQ(menu["page"], "MenuPage");
+    EXPECT_EQ(game.tap("PlayButton")["ok"], true);
+    return game.stepUntil("MainPage", {}, 10 * Second);
+}
+
+TEST(WholeGame, TheBotPassesLevelOneAndNextLevelStartsLevelTwo) {
+    DriveProcess game(freshFolder("pass"), {"--seed", "11"});
+    const json start = onGamePage(game);
+    ASSERT_EQ(start["page"], "MainPage");
+    EXPECT_EQ(start["game"]["level"], 1);
+    EXPECT_EQ(start["game"]["score"], 0);
+
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    const json cleared = game.stepUntil("MainPage", {"LevelChear"}, 5 * Second);
+    EXPECT_TRUE(cleared["game"]["gamepause"].get<bool>());
+    // The time bonus is in the score and the score is the new best.
+    EXPECT_GT(cleared["game"]["score"].get<int>(), 110);
+
+    ASSERT_EQ(game.tap("Next")["ok"], true);
+    const json next = game.stepUntil("MainPage", {}, 5 * Second);
+    EXPECT_EQ(next["game"]["level"], 2);
+    EXPECT_EQ(next["game"]["pointTarget"], 118.0);
+    EXPECT_EQ(next["game"]["point"], 0.0);
+    EXPECT_FALSE(next["game"]["gamepause"].get<bool>());
+    EXPECT_EQ(next["game"]["score"], cleared["game"]["score"]);
+    EXPECT_EQ(game.quit(), 0);
+}
+
+TEST(WholeGame, ATimeOutEndsTheGameAndPlayAgainStartsLevelOneAfresh) {
+    DriveProcess game(freshFolder("timeout"), {"--seed", "5"});
+    onGamePage(game);
+    game.step(LevelFrames);
+    const json over = game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second);
+    ASSERT_TRUE(holds(over["windows"], "TimeOutWin")) << over.dump();
+    EXPECT_EQ(over["game"]["gameTimeNum"], 0);
+    EXPECT_TRUE(over["game"]["gamepause"].get<bool>());
+
+    ASSERT_EQ(game.tap("Again")["ok"], true);
+    const json again = game.stepUntil("MainPage", {}, 5 * Second);
+    EXPECT_EQ(again["game"]["level"], 1);
+    EXPECT_EQ(again["game"]["score"], 0);
+    // The clock starts from 90 again; a second has gone by while the window closed.
+    EXPECT_GE(again["game"]["gameTimeNum"].get<int>(), 88);
+    EXPECT_FALSE(again["game"]["gamepause"].get<bool>());
+}
+
+TEST(WholeGame, PauseFreezesTheClockUntilResume) {
+    DriveProcess game(freshFolder("pause"));
+    onGamePage(game);
+    ASSERT_EQ(game.tap("PausedButton")["ok"], true);
+    const json paused = game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
+    ASSERT_TRUE(holds(paused["windows"], "PausedWin"));
+    game.step(10 * Second);
+    const json later = game.state();
+    EXPECT_EQ(later["game"]["gameTimeNum"], paused["game"]["gameTimeNum"]);
+    EXPECT_EQ(later["game"]["timebonus"], paused["game"]["timebonus"]);
+    // The pause button takes no press while its window is open.
+    game.tap("PausedButton");
+    game.step(Second);
+    EXPECT_EQ(game.state()["windows"], json::array({"PausedWin"}));
+
+    ASSERT_EQ(game.tap("Resume")["ok"], true);
+    const json resumed = game.stepUntil("MainPage", {}, 5 * Second);
+    EXPECT_FALSE(resumed["game"]["gamepause"].get<bool>());
+    game.step(3 * Second);
+    EXPECT_LT(game.state()["game"]["gameTimeNum"].get<int>(), paused["game"]["gameTimeNum"].get<int>());
+}
+
+TEST(WholeGame, EscapePausesLikeThePauseButton) {
+    DriveProcess game(freshFolder("escape"));
+    onGamePage(game);
+    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "Escape"}})["ok"], true);
+    const json paused = game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
+    EXPECT_TRUE(paused["game"]["gamepause"].get<bool>());
+}
+
+struct SoundSwitch {
+    const char* name;
+    json press;
+};
+
+class SoundSwitchTest : public ::testing::TestWithParam<SoundSwitch> {};
+
+TEST_P(SoundSwitchTest, EachPressFlipsTheSound) {
+    DriveProcess game(freshFolder("sound"));
+    onGamePage(game);
+    EXPECT_EQ(game.state()["sound"], true);
+    for (const bool expected : {false, true}) {
+        ASSERT_EQ(game.send(GetParam().press)["ok"], true);
+        game.step(Second);
+        EXPECT_EQ(game.state()["sound"], expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, SoundSwitchTest,
+                         ::testing::Values(SoundSwitch{"Button", {{"cmd", "tap"}, {"name", "SoundButton"}}},
+                                           SoundSwitch{"KeyM", {{"cmd", "key"}, {"key", "M"}}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WholeGame, TheBestScoreIsStillThereAfterARestart) {
+    const auto folder = freshFolder("restart");
+    int best = 0;
+    {
+        DriveProcess game(folder, {"--seed", "3"});
+        onGamePage(game);
+        ASSERT_TRUE(game.passLevel(LevelFrames));
+        best = game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["game"]["score"].get<int>();
+        EXPECT_EQ(game.quit(), 0);
+    }
+    DriveProcess again(folder);
+    const json page = onGamePage(again);
+    EXPECT_EQ(page["game"]["highScores"], best);
+    EXPECT_EQ(page["game"]["score"], 0);
+}
+
+// The progress uploads the test server saw: "updatedata" forms with a score (the start-up
+// request that registers the device has none).
+std::vector<std::string> uploads(const engine::iotest::TestHttpServer& server) {
+    std::vector<std::string> bodies;
+    for (const auto& request : server.received()) {
+        if (request.body.find("synctype=updatedata") != std::string::npos &&
+            request.body.find("&score=") != std::string::npos) {
+            bodies.push_back(request.body);
+        }
+    }
+    return bodies;
+}
+
+class UploadTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UploadTest, ANewBestGoesToTheServerWhenTheApplicationLeaves) {
+    engine::iotest::TestHttpServer server([](const auto&) {
+        return engine::iotest::CannedReply{200, R"({"state":"success","data":{}})"};
+    });
+    const std::string address = server.url();
+    const std::string port =
+        address.substr(address.rfind(':') + 1, address.rfind('/') - address.rfind(':') - 1);
+    DriveProcess game(freshFolder("upload"),
+                      {"--seed", "9", "--server", "http://127.0.0.1", "--server-port", port});
+    onGamePage(game);
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    const int best = game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["game"]["score"].get<int>();
+    EXPECT_TRUE(uploads(server).empty());
+
+    if (std::string(GetParam()) == "focus") {
+        game.send({{"cmd", "focus"}, {"value", false}});
+        for (int i = 0; i < 100 && uploads(server).empty(); ++i) {
+            game.step(6);
+        }
+    } else {
+        EXPECT_EQ(game.quit(), 0);
+    }
+    const auto sent = uploads(server);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("score=" + std::to_string(best) + "&"), std::string::npos) << sent[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, UploadTest, ::testing::Values("focus", "quit"));
+
+TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {
+    DriveProcess game(freshFolder("host"));
+    onGamePage(game);
+    const json calls = game.send({{"cmd", "host"}})["calls"];
+    EXPECT_NE(std::find(calls.begin(), calls.end(), json::array({"GetNetWork", "tern"})), calls.end())
+        << calls.dump();
+    // Nothing has asked again since.
+    EXPECT_EQ(game.send({{"cmd", "host"}})["calls"], json::array());
+}
+
+} // namespace
