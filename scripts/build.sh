@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize).
+# Configures and builds into build/ (or build-sanitize/ with --sanitize); the build talks on
+# standard error and the folder is printed on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,6 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DCMAKE_BUILD_TYPE=Debug -DORBTANGLE_SANITIZE=ON -DORBTANGLE_BENCH=OFF)
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "$dir" "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake -S . -B "$dir" "${flags[@]}" >&2
+cmake --build "$dir" -j "$jobs" >&2
 echo "$dir"
