@@ -41,6 +41,7 @@ PageInterface* currentPage() {
 
 // The game's own tip banner, in the font of its captions.
 constexpr const char* ToastFont = "font2";
+constexpr engine::Vec2 ToastAt{240, 745};
 
 } // namespace
 
@@ -100,9 +101,13 @@ void DesktopActivity::answer(const std::string& method, const std::string& arg) 
     world.postHostMessage(std::string(AndroidInterface::ManagerName), method, arg);
 }
 
+// Toasts stand at the bottom centre, where the game page shows its own banners.
 void DesktopActivity::toast(const std::string& text) {
     if (PageInterface* page = currentPage()) {
         page->ShowTip(ToastFont, text);
+        if (auto* holder = page->TipContainer.get()) {
+            holder->SetFlashPostion(ToastAt.x, ToastAt.y);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ void useServers(const HostSettings& settings) {
         Constant::setFileServiceHost(settings.files);
     }
     if (const auto port = settings.serverPort) {
-        PhoneInterface::mapPortsForTests([served = *port](int) { return served; });
+        PhoneInterface::mapPorts([served = *port](int) { return served; });
     }
 }
 

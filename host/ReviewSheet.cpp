@@ -2,16 +2,25 @@
 
 #include "core/display/Stage.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/LevelConfig.h"
 #include "engine/Log.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Files.h"
 #include "game/MainPage.h"
+#include "game/Nomorewin.h"
 #include "host/GameInspector.h"
 #include "host/GameRuntime.h"
+#include "pages/PageInterface.h"
 #include "windows/Popup.h"
+#include "windows/WindowsBase.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orbtangle {
@@ -22,6 +31,13 @@ using Corvel::Core::Display::Stage;
 // Long enough for a page slide or a window's opening, and for numbers to count up.
 constexpr int SettleFrames = 90;
 constexpr int SampleScore = 12480;
+constexpr const char* SampleToast = "Network is not available!";
+
+// The level map's sample: 20 levels, the first seven played, the eighth the one to play next.
+constexpr int SampleLevels = 20;
+constexpr int SampleCurrentLevel = 8;
+constexpr std::array<int, SampleCurrentLevel - 1> SampleStars{3, 2, 3, 1, 2, 3, 1};
+constexpr std::array<int, SampleCurrentLevel - 1> SampleScores{5230, 4410, 6120, 2980, 4870, 7340, 3150};
 
 class Sheet {
   public:
@@ -29,6 +45,13 @@ class Sheet {
         : runtime(r), backend(b), folder(std::move(f)), game(r.world()) {}
 
     void settle() { backend.stepFrames(SettleFrames); }
+    // By the virtual clock, whatever its frame rate.
+    void settleFor(float seconds) {
+        const float until = runtime.world().time() + seconds;
+        while (runtime.world().time() < until) {
+            backend.step();
+        }
+    }
 
     void shoot(const std::string& screen) {
         ++count;
@@ -51,15 +74,21 @@ class Sheet {
         shoot(game.pageName().empty() ? "page" + std::to_string(index) : game.pageName());
     }
 
-    // Opens a window over the game page, pictures it and lets `close` put the page back.
+    // Opens a window over the game page, pictures it once `wait` has let it open, and lets `close`
+    // put the page back.
     void gameWindow(const std::string& screen, const std::function<void(game::MainPage&)>& open,
-                    const std::function<void(game::MainPage&)>& close) {
+                    const std::function<void(game::MainPage&)>& close,
+                    const std::function<void()>& wait = {}) {
         game::MainPage* main = game.gamePage();
         if (!main) {
             return;
         }
         open(*main);
-        settle();
+        if (wait) {
+            wait();
+        } else {
+            settle();
+        }
         shoot(screen);
         if ((main = game.gamePage())) {
             close(*main);
@@ -79,21 +108,55 @@ class Sheet {
     bool ok = true;
 };
 
+// Without a level list the map would be empty, so the sheet lends it a sample for its own picture
+// and gives the game its own records back afterwards; nothing of the sample is saved.
+void levelPage(Sheet& sheet) {
+    GameData& data = GameData::getInstance();
+    const auto stars = data.levelStarAry;
+    const auto scores = data.levelScoreAry;
+    const std::array<int, 4> position{LevelConfig::total_level, LevelConfig::unlock_level,
+                                      LevelConfig::current_level, LevelConfig::before_level};
+    LevelConfig::total_level = SampleLevels;
+    LevelConfig::unlock_level = SampleCurrentLevel;
+    LevelConfig::current_level = SampleCurrentLevel;
+    LevelConfig::before_level = -1;
+    data.levelStarAry.assign(SampleLevels, 0);
+    data.levelScoreAry.assign(SampleLevels, 0);
+    std::copy(SampleStars.begin(), SampleStars.end(), data.levelStarAry.begin());
+    std::copy(SampleScores.begin(), SampleScores.end(), data.levelScoreAry.begin());
+    sheet.page(GameConfig::LEVEL_INDEX);
+    data.levelStarAry = stars;
+    data.levelScoreAry = scores;
+    LevelConfig::total_level = position[0];
+    LevelConfig::unlock_level = position[1];
+    LevelConfig::current_level = position[2];
+    LevelConfig::before_level = position[3];
+}
+
+// The newest window's opening animation, from its start.
+float openingSeconds() {
+    const auto open = windows::WindowsBase::OpenWindows();
+    return open.empty() ? 0 : open.back()->WinInDelays() + open.back()->WinInTimes();
+}
+
 void gamePageAndWindows(Sheet& sheet) {
     sheet.page(GameConfig::MAIN_INDEX);
     if (game::MainPage* main = sheet.inspector().gamePage()) {
         main->setScore(SampleScore);
         sheet.settle();
         sheet.shoot("MainPage-score");
-        main->ShowTip("font1", "you highscore " + std::to_string(SampleScore));
+        // The banner as the game page places it.
+        main->showNewRecord();
         sheet.settle();
         sheet.shoot("Tip");
     }
     sheet.gameWindow(
         "PausedWin", [](game::MainPage& p) { p.PausedHandle(); },
         [](game::MainPage& p) { p.PausedWin_out("resume"); });
+    // The window goes by itself soon after it has opened: it is pictured halfway through its stay.
     sheet.gameWindow(
-        "Nomorewin", [](game::MainPage& p) { p.noMoreMove(); }, [](game::MainPage& p) { p.CloseNoMore(); });
+        "Nomorewin", [](game::MainPage& p) { p.noMoreMove(); }, [](game::MainPage& p) { p.CloseNoMore(); },
+        [&sheet] { sheet.settleFor(openingSeconds() + game::Nomorewin::ShowSeconds / 2); });
     sheet.gameWindow(
         "LevelChear", [](game::MainPage& p) { p.passLevel(); },
         [](game::MainPage& p) { p.LevelComplete_Out(); });
@@ -102,20 +165,20 @@ void gamePageAndWindows(Sheet& sheet) {
         [](game::MainPage& p) { p.TimeOutWin_Out("again"); });
 }
 
-// The stage's popup with a title, a message and a button, as the prompts build it.
+// The thank-you prompt, opened by the page as every prompt is, and closed by its own button.
 void popup(Sheet& sheet) {
-    Stage* stage = Stage::current();
-    engine::SceneObject* object = stage ? stage->GetInstantiateObject("PopAd") : nullptr;
-    auto* window = object ? object->getComponent<windows::Popup>() : nullptr;
     PageInterface* page = sheet.inspector().currentPage();
-    if (!window || !page) {
+    if (!page) {
         return;
     }
-    page->addChild(window, true);
-    window->Init({{0, 0, "", ""}, {1, 0, "", ""}, {3, 0, "ok", ""}});
+    page->ShowThanksPop();
+    windows::Popup* window = page->PopupObj.get();
+    if (!window) {
+        return;
+    }
     sheet.settle();
     sheet.shoot("Popup");
-    window->HideWindow("ok");
+    window->DoButtonHandle("close");
     sheet.settle();
 }
 
@@ -126,6 +189,13 @@ void updateView(Sheet& sheet) {
         sheet.shoot("UpdateView");
         sheet.settle();
     }
+}
+
+// A host toast, asked for through the bridge as the game asks for one.
+void toast(Sheet& sheet) {
+    GameData::getInstance().TostMessage(SampleToast);
+    sheet.settle();
+    sheet.shoot("Toast");
 }
 
 } // namespace
@@ -139,13 +209,15 @@ bool writeReviewSheet(GameRuntime& runtime, engine::HeadlessBackend& backend,
     Sheet sheet(runtime, backend, folder);
     sheet.settle();
     sheet.shoot(sheet.inspector().pageName());
-    for (const int index : {GameConfig::HELP_INDEX, GameConfig::HIGH_INDEX, GameConfig::LEVEL_INDEX}) {
+    for (const int index : {GameConfig::HELP_INDEX, GameConfig::HIGH_INDEX}) {
         sheet.page(index);
     }
+    levelPage(sheet);
     gamePageAndWindows(sheet);
     sheet.page(GameConfig::MENU_INDEX);
     popup(sheet);
     updateView(sheet);
+    toast(sheet);
     return sheet.succeeded();
 }
 

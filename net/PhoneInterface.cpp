@@ -283,6 +283,6 @@ void PhoneInterface::setTransferLimits(const engine::HttpOptions& options) {
     limits() = options;
 }
 
-void PhoneInterface::mapPortsForTests(std::function<int(int)> map) {
+void PhoneInterface::mapPorts(std::function<int(int)> map) {
     portMap() = std::move(map);
 }

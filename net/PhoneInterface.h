@@ -75,9 +75,10 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public Phone
     // Connect and total timeouts and the largest reply, for every exchange.
     static engine::HttpOptions transferLimits();
     static void setTransferLimits(const engine::HttpOptions& limits);
-    // Test-only: the protocol's ports are fixed, so a test serving them from free ports maps
-    // each protocol port to its own. An empty function restores the protocol's ports.
-    static void mapPortsForTests(std::function<int(int)> portMap);
+    // The protocol's ports are fixed; a local server (the host's --server-port, or a test on
+    // free ports) serves them elsewhere, so each protocol port is mapped to the one actually
+    // served. An empty function restores the protocol's ports.
+    static void mapPorts(std::function<int(int)> portMap);
 
   private:
     using ReplyHandler = void (PhoneInterface::*)(const engine::HttpRequest&);

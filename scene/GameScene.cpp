@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "net/UHttpFileReader.h"
 #include "pages/PageInterface.h"
 #include "promotion/FlowAds.h"
 #include "scene/Art.h"
@@ -113,6 +114,8 @@ GameStage& buildGameScene(engine::World& world) {
     layers.insert(layers.end(), sortingLayers().begin(), sortingLayers().end());
     world.setSortingLayers(std::move(layers));
     buildCamera(world);
+    // The popup's image row and the update view read through the game's own loader.
+    UHttpFileReader::install();
     flowAdsTemplate().instantiate(world);
 
     auto& music = soundManager<MusicManage>(world, "Music");

@@ -33,9 +33,9 @@ void buildCamera(engine::World& world);
 // Every template field of the stage: update view, empty object, text, tip, popup, drawing, pages.
 void setStageTemplates(Corvel::Core::Display::GameStage& stage);
 
-// The sorting layers, the camera, the widget, both sound managers and the
-// GameStage with every template set. The program starts when the stage's object starts, i.e. in
-// the first frame the world steps.
+// The sorting layers, the camera, the file loader behind every view, the widget, both sound
+// managers and the GameStage with every template set. The program starts when the stage's
+// object starts, i.e. in the first frame the world steps.
 Corvel::Core::Display::GameStage& buildGameScene(engine::World& world);
 
 } // namespace scene

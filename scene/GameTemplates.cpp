@@ -46,7 +46,6 @@ struct WindowOrder {
 };
 
 // Where things stand on the page, in design pixels.
-constexpr engine::Vec2 ScreenCentre{240, 400};
 constexpr engine::Vec2 ScoreAt{90, 40};
 constexpr engine::Vec2 LevelAt{240, 40};
 constexpr engine::Vec2 PauseAt{420, 40};

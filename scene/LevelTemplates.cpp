@@ -36,7 +36,6 @@ struct MapOrder {
     static constexpr int Lock = 7;
 };
 
-constexpr engine::Vec2 ScreenCentre{240, 400};
 constexpr float BottomRowY = 740;
 constexpr float TitleY = 55;
 constexpr float BestScoreY = 110;

@@ -20,7 +20,6 @@ using Corvel::Core::Display::TweenButton;
 namespace {
 
 // Where things stand, in design pixels.
-constexpr engine::Vec2 ScreenCentre{240, 400};
 constexpr engine::Vec2 SoundButtonAt{58, 735};
 constexpr engine::Vec2 RankButtonAt{422, 735};
 

@@ -1,10 +1,12 @@
 #include "scene/TextTemplate.h"
 
 #include "core/fonts/ImageText.h"
+#include "engine/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "scene/Art.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,21 +22,37 @@ struct Face {
 };
 
 // Glyph i is frame i + 1 of the face's sheet, drawn at its cell size around its centre.
+ImageText::GlyphTemplate sheetGlyph(const std::string& name, int frame) {
+    return ImageText::GlyphTemplate([name, frame](engine::World& world) -> engine::SceneObject& {
+        return makeSprite(world, "glyph", name, nullptr, {.frame = frame});
+    });
+}
+
+// Holds a glyph's place in the row without drawing anything.
+ImageText::GlyphTemplate blankGlyph() {
+    return ImageText::GlyphTemplate(
+        [](engine::World& world) -> engine::SceneObject& { return world.create("glyph"); });
+}
+
+// The face always covers the whole glyph order, so a missing or short font table draws blanks
+// (with one log line for the face) instead of failing every text that uses it.
 Face faceOf(const std::string& name) {
-    Face face;
     const FontInfo* font = Art::shared().font(name);
-    if (!font) {
-        return face;
+    const std::size_t drawn = font ? font->fontMode.size() : 0;
+    const std::size_t count = std::max(drawn, ImageText::DefaultFontMode.size());
+    if (drawn < ImageText::DefaultFontMode.size()) {
+        engine::Log::write("art: font " + name + " has " + std::to_string(drawn) + " of " +
+                           std::to_string(count) + " glyphs; the others draw nothing");
     }
-    face.widths = font->widths;
-    for (std::size_t index = 0; index < font->fontMode.size(); ++index) {
-        const int frame = static_cast<int>(index) + 1;
-        face.glyphs.emplace_back([name, frame](engine::World& world) -> engine::SceneObject& {
-            return makeSprite(world, "glyph", name, nullptr, {.frame = frame});
-        });
+    Face face;
+    for (std::size_t index = 0; index < count; ++index) {
+        face.glyphs.push_back(index < drawn ? sheetGlyph(name, static_cast<int>(index) + 1) : blankGlyph());
     }
-    // Tables shorter than the glyph order fall back to the width rules.
-    face.widths.resize(face.glyphs.size(), 0.0f);
+    if (font) {
+        face.widths = font->widths;
+    }
+    // Entries missing from the table fall back to the width rules.
+    face.widths.resize(count, 0.0f);
     return face;
 }
 

@@ -146,6 +146,8 @@ engine::Template<Corvel::Core::Window::Tip> tipTemplate() {
 engine::Template<windows::Popup> popupTemplate() {
     return engine::Template<windows::Popup>([](engine::World& world) -> windows::Popup& {
         auto& popup = component<windows::Popup>(world, "PopAd");
+        // Its rows centre on its origin and its collider spreads from there over the screen.
+        popup.SetFlashPostion(ScreenCentre.x, ScreenCentre.y);
         makeSprite(world, "popup_panel", "popup_panel", &popup.sceneObject(),
                    {.sortingLayer = std::string(WindowLayer), .sortingOrder = PopupPanelOrder});
         popup.wintop_link = titleRow();

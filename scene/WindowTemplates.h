@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
 
 #include <string>
@@ -25,11 +26,15 @@ class NumEffect;
 // a fresh object tree.
 namespace scene {
 
+// The centre of the 480 x 800 design screen in Flash pixels: where windows and popups open.
+inline constexpr engine::Vec2 ScreenCentre{240, 400};
+
 // The one-line banner: "tip_left" / "tip_center" / "tip_right" pieces and the text holder.
 engine::Template<Corvel::Core::Window::Tip> tipTemplate();
 
-// The generic popup with its five row templates (title, message, centre button, bottom button,
-// downloaded image) and their art lists: title 0-2, message 0-1, button captions 0-3.
+// The generic popup, at the screen centre, with its five row templates (title, message, centre
+// button, bottom button, downloaded image) and their art lists: title 0-2, message 0-1, button
+// captions 0-3.
 engine::Template<windows::Popup> popupTemplate();
 
 // The spinning busy mark ("spinner").

@@ -12,6 +12,10 @@ namespace artgen {
 
 namespace {
 
+constexpr double BodySize = 15;
+constexpr double BodyOutline = 1.3;
+constexpr double BodyTracking = 1.2;
+
 struct GlyphSheet {
     Canvas canvas;
     double cellWidth;
@@ -19,14 +23,21 @@ struct GlyphSheet {
     std::vector<double> advances;
 };
 
+// A face's lettering and its tracking: design pixels taken off every glyph's advance.
+struct FaceStyle {
+    TextStyle style;
+    double tracking = 0;
+};
+
 // Advance of one glyph: the outline may touch its neighbour's but never hide it.
-double advanceOf(cairo_t* cr, const std::string& glyph, const TextStyle& style) {
-    return measure(cr, glyph, style).advance - 1.6 * style.outlineWidth;
+double advanceOf(cairo_t* cr, const std::string& glyph, const FaceStyle& face) {
+    return measure(cr, glyph, face.style).advance - 1.6 * face.style.outlineWidth - face.tracking;
 }
 
 // Every glyph centred on its own cell, capitals centred vertically, so that a glyph placed by its
 // centre at pen + advance / 2 lines up on a common baseline.
-GlyphSheet renderGlyphs(const std::string& glyphs, const TextStyle& style, int cols) {
+GlyphSheet renderGlyphs(const std::string& glyphs, const FaceStyle& face, int cols) {
+    const TextStyle& style = face.style;
     const Canvas scratch(1, 1);
     cairo_t* m = scratch.cr();
     double widest = 0;
@@ -34,7 +45,7 @@ GlyphSheet renderGlyphs(const std::string& glyphs, const TextStyle& style, int c
     for (char g : glyphs) {
         const std::string glyph(1, g);
         widest = std::max(widest, measure(m, glyph, style).inkWidth);
-        advances.push_back(advanceOf(m, glyph, style));
+        advances.push_back(advanceOf(m, glyph, face));
     }
     const double capHeight = measure(m, "H", style).capHeight;
     const double descent = style.size * 0.25;
@@ -60,37 +71,39 @@ TextStyle scoreDigits() {
     return s;
 }
 
-TextStyle displayFace() {
+FaceStyle displayFace() {
     TextStyle s = captionStyle(22);
     s.fillTop = palette::white;
     s.fillBottom = hex(0xffe49a);
-    return s;
+    return {s};
 }
 
-TextStyle bodyFace() {
-    TextStyle s = captionStyle(18);
+// The help page's rule lines break wherever their advances reach 420 px, even inside a word, so
+// the body face is small and tightly tracked enough that the longest of them fits in one row.
+FaceStyle bodyFace() {
+    TextStyle s = captionStyle(BodySize);
     s.face = Face::CondensedBold;
     s.fillTop = palette::white;
     s.fillBottom = hex(0xe4e8ff);
-    s.outlineWidth = 1.5;
-    s.shadowDrop = 1.2;
-    s.shadowBlur = 1.2;
-    return s;
+    s.outlineWidth = BodyOutline;
+    s.shadowDrop = 1.0;
+    s.shadowBlur = 1.0;
+    return {s, BodyTracking};
 }
 
 } // namespace
 
 void addDigits(Catalog& catalog) {
     const std::string digits = "0123456789";
-    const GlyphSheet score = renderGlyphs(digits, scoreDigits(), 10);
+    const GlyphSheet score = renderGlyphs(digits, {scoreDigits()}, 10);
     catalog.add("ScoreNum", score.canvas);
-    const GlyphSheet high = renderGlyphs(digits, titleStyle(36), 10);
+    const GlyphSheet high = renderGlyphs(digits, {titleStyle(36)}, 10);
     catalog.add("HighNum", high.canvas);
 }
 
 void addFonts(Catalog& catalog) {
     constexpr int Columns = 17;
-    const auto addFace = [&](const std::string& name, const TextStyle& style) {
+    const auto addFace = [&](const std::string& name, const FaceStyle& style) {
         GlyphSheet glyphs = renderGlyphs(FontMode, style, Columns);
         catalog.addFont(glyphs.canvas, {name, glyphs.cellWidth, glyphs.cellHeight, glyphs.advances});
     };

@@ -35,6 +35,13 @@ std::size_t glyphIndex(char ch) {
     return index == std::string_view::npos ? mode.size() - 1 : index;
 }
 
+bool isBlank(std::size_t index) {
+    return index == std::string_view(FontMode).size() - 1;
+}
+
+// The game's texts give the blank this advance whatever the face.
+constexpr double BlankWidth = 8;
+
 class Composer {
   public:
     Composer(cairo_t* cr, const Catalog& catalog) : cr_(cr), catalog_(catalog) {}
@@ -43,18 +50,23 @@ class Composer {
         stamp(cr_, catalog_.find(name), frame, x, y, scaleX);
     }
 
-    // Bitmap text as the game lays it out: glyph centres at pen + advance / 2, centred row.
+    // Bitmap text as the game lays it out: glyph centres at pen + advance / 2, centred row, and a
+    // blank as wide as the game's texts make it rather than the face's own space.
     void text(const char* font, std::string_view line, double x, double y, double fontScale = 1) const {
         const ImageEntry& sheet = catalog_.find(font);
         const FontTable& table = fontTable(font);
+        const auto advanceOf = [&](char ch) {
+            const std::size_t index = glyphIndex(ch);
+            return (isBlank(index) ? BlankWidth : table.widths[index]) * fontScale;
+        };
         double width = 0;
         for (char ch : line) {
-            width += table.widths[glyphIndex(ch)] * fontScale;
+            width += advanceOf(ch);
         }
         double pen = x - width / 2;
         for (char ch : line) {
             const std::size_t index = glyphIndex(ch);
-            const double advance = table.widths[index] * fontScale;
+            const double advance = advanceOf(ch);
             cairo_save(cr_);
             cairo_translate(cr_, pen + advance / 2, y);
             cairo_scale(cr_, fontScale, fontScale);
@@ -131,8 +143,7 @@ void gameScreen(const Composer& c) {
 
 void windowScreen(const Composer& c) {
     c.image("bg_help", 240, 400);
-    c.text("font2", "Connect four or more same bubble", 240, 230);
-    c.text("font2", "to score point.", 240, 258);
+    c.text("font2", "Connect four or more same bubble to score point.", 240, 230);
     c.image("win_level_cleared", 240, 420);
     c.text("font2", "Time Bouns:", 200, 330);
     c.number("HighNum", 450, 320, 330, 26);

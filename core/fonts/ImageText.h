@@ -40,6 +40,10 @@ class ImageText : public Display::DisplayObject {
     static constexpr std::string_view Fonts_BlankWidth = "blankWidth";
     static constexpr std::string_view Fonts_UpToLowDiff = "upToLowdifference";
 
+    // The glyph order a text uses unless its layout names another.
+    static constexpr std::string_view DefaultFontMode =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+
     // Glyph assets of the two faces, one entry per glyph index; a width of 0 leaves the
     // advance to the width rules.
     std::vector<GlyphTemplate> fontList;
@@ -78,7 +82,7 @@ class ImageText : public Display::DisplayObject {
     std::string fontName;
     float initX = 0;
     float initY = 0;
-    std::string fontMode = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+    std::string fontMode{DefaultFontMode};
     std::int32_t blankIndex = 67;
     float rowWidth = 500;
     float offX = 0;

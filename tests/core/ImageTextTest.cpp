@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,17 @@ TEST_F(ImageTextTest, AMissingCharacterIsDrawnAsTheBlank) {
     EXPECT_FLOAT_EQ(t.FontWidth(), 48);
     // Only the debug build reports it.
     EXPECT_EQ(log.contains("ERROR========== CHAR NO FIND!!!"), GameData::IsDebug);
+}
+
+// The text template hands every text whole faces, blank where the art is missing; a shorter
+// table is a fault of whoever filled it, not something to draw around.
+TEST_F(ImageTextTest, AFaceTableShorterThanTheGlyphOrderIsAProgrammingError) {
+    ImageText& shortWidths = text();
+    shortWidths.width2List.resize(10);
+    EXPECT_THROW(shortWidths.Init("font2", "Z", paramTable({{"fontWidth", 20.0f}})), std::out_of_range);
+    ImageText& shortGlyphs = text();
+    shortGlyphs.fontList.resize(10);
+    EXPECT_THROW(shortGlyphs.Init("font1", "Z", paramTable({{"fontWidth", 20.0f}})), std::out_of_range);
 }
 
 TEST_F(ImageTextTest, DestroyingTheTextDestroysItsGlyphs) {

@@ -169,7 +169,7 @@ class ConfigFailureTest : public ConfigReplyTest, public ::testing::WithParamInt
 TEST_P(ConfigFailureTest, AFailedRequestMeansNoNetworkAndAnEventOnlyInDebug) {
     GameData::IsDebug = GetParam().debug;
     data().NetAvailable = 1;
-    PhoneInterface::mapPortsForTests([](int) { return TestHttpServer::closedPort(); });
+    PhoneInterface::mapPorts([](int) { return TestHttpServer::closedPort(); });
 
     client->UpdateOnlineConfig();
     settle();

@@ -106,7 +106,7 @@ template <class Client = PhoneInterface> class ServiceTestBase : public datatest
         client = &world.create("Bridge").addComponent<Client>();
         clientAlive = client;
         data().setGameInterface(client);
-        PhoneInterface::mapPortsForTests([this](int port) { return server.portFor(port); });
+        PhoneInterface::mapPorts([this](int port) { return server.portFor(port); });
         client->addEventListener(
             PhoneInterface::Event_UpdateComplete,
             Corvel::Core::Events::DataEventHandlerFunction::bind(&updates, &UpdateListener::onComplete));
@@ -115,7 +115,7 @@ template <class Client = PhoneInterface> class ServiceTestBase : public datatest
         if (clientAlive) {
             client->clearEvents();
         }
-        PhoneInterface::mapPortsForTests({});
+        PhoneInterface::mapPorts({});
         PhoneInterface::setTransferLimits(savedLimits);
     }
 

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgressReplyTest, NoServerListeningMeansNoNetwork) {
     data().NetAvailable = 1;
-    PhoneInterface::mapPortsForTests([](int) { return TestHttpServer::closedPort(); });
+    PhoneInterface::mapPorts([](int) { return TestHttpServer::closedPort(); });
 
     client->RequestGameData();
     settle();

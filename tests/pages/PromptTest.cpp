@@ -1,4 +1,5 @@
 #include "data/publicMethods.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Clock.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Png.h"
@@ -166,6 +167,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"NoStoreId", Constant::IPHONE, "", 0, 10, true, false},
                       RateCase{"AlreadyAnswered", Constant::IPHONE, "id", 1, 10, true, false}),
     pagetest::CaseName{});
+
+// Where a display object's origin is drawn, in pixels of the 480 x 800 screen (y up).
+engine::Vec2 onScreen(const engine::World& world, const engine::SceneObject& object) {
+    const engine::Vec3 at = object.worldPosition();
+    return world.mainCamera()->worldToScreen({at.x, at.y});
+}
+
+TEST_F(PromptTest, APromptOpensInTheMiddleOfTheScreenWithItsRowsCentredThere) {
+    page->ShowThanksPop();
+    ASSERT_NE(popup(), nullptr);
+    stepSeconds(0.5);
+    const engine::Vec2 centre = onScreen(*world, popup()->sceneObject());
+    EXPECT_NEAR(centre.x, 240, 0.5);
+    EXPECT_NEAR(centre.y, 400, 0.5);
+    // Rows of 42, 40 and 40 pixels: the stack starts 61 above the centre, its art on the centre line.
+    const windows::PopupRow& title = *popup()->ObjAry.front();
+    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 461, 0.5);
+    ASSERT_EQ(title.numChildren(), 1);
+    EXPECT_NEAR(onScreen(*world, title.getChildAt(0)->sceneObject()).x, 240, 0.5);
+}
+
+TEST_F(PromptTest, APromptButtonAnswersWhereItIsDrawn) {
+    page->ShowThanksPop();
+    stepSeconds(0.5);
+    auto* close = dynamic_cast<windows::PopupButtonRow*>(popup()->ObjAry.back().get());
+    ASSERT_NE(close, nullptr);
+    const engine::Vec2 drawn = onScreen(*world, close->ButtonBG->sceneObject());
+    tap(drawn.x, 800 - drawn.y);
+    stepSeconds(0.7);
+    EXPECT_EQ(popup(), nullptr);
+}
 
 TEST_F(PromptTest, OnlyOnePromptAtATime) {
     GameConfig::Platform = Constant::IPHONE;

@@ -62,7 +62,7 @@ class FlowAdsTest : public ::testing::Test {
         GameData::resetInstance();
         GameData::usePrefs(store.get());
         GameData::getInstance().ScreenMode = Constant::PORTRAIR;
-        PhoneInterface::mapPortsForTests([this](int) { return portOf(server); });
+        PhoneInterface::mapPorts([this](int) { return portOf(server); });
         world = std::make_unique<engine::World>();
         world->clock().useVirtual(1.0 / 60);
         buildWorld();
@@ -70,7 +70,7 @@ class FlowAdsTest : public ::testing::Test {
 
     ~FlowAdsTest() override {
         world.reset();
-        PhoneInterface::mapPortsForTests({});
+        PhoneInterface::mapPorts({});
         GameData::usePrefs(nullptr);
         GameData::resetInstance();
         Constant::ImageServiceHost = savedImageHost;

@@ -146,6 +146,24 @@ TEST_F(Captions, OfTheHelpPageFitTheirButtonsAndTheRulesTheirPanel) {
     }
 }
 
+// A rule row breaks wherever its advances reach 420, inside a word too: each rule must stay one
+// row, with room to spare, in the body face as the art draws it.
+TEST_F(Captions, EachHelpRuleStaysOnOneRow) {
+    auto& help = showPage<pages::HelpPage>(GameConfig::HELP_INDEX);
+    for (const auto* holder : {&help.HelpTxt1, &help.HelpTxt2, &help.HelpTxt3}) {
+        ASSERT_TRUE(*holder && (*holder)->numChildren() == 1);
+        auto* text = dynamic_cast<ImageText*>((*holder)->getChildAt(0));
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(text->FontWidth(), 0);
+        EXPECT_LT(text->FontWidth(), 410);
+        const auto& glyphs = text->sceneObject().children();
+        ASSERT_FALSE(glyphs.empty());
+        for (const auto& glyph : glyphs) {
+            EXPECT_FLOAT_EQ(glyph->localPosition().y, glyphs.front()->localPosition().y);
+        }
+    }
+}
+
 TEST_F(Captions, OfTheHighScorePageFitTheirButtons) {
     auto& high = showPage<pages::HighPage>(GameConfig::HIGH_INDEX);
     for (const auto* holder : {&high.PlayTxt, &high.BackTxt}) {

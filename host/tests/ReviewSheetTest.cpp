@@ -1,0 +1,141 @@
+#include "host/ReviewSheet.h"
+
+#include "data/GameData.h"
+#include "data/LevelConfig.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/io/Files.h"
+#include "engine/io/Png.h"
+#include "host/GameRuntime.h"
+#include "host/tests/DriveProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Box {
+    int left, top, right, bottom;
+};
+
+std::optional<engine::Image> picture(const std::filesystem::path& file) {
+    const auto bytes = engine::Files::readBytes(file);
+    return bytes ? engine::Png::decode(*bytes) : std::nullopt;
+}
+
+// The share of the box's pixels that differ clearly between the two pictures.
+double changedShare(const engine::Image& a, const engine::Image& b, Box box) {
+    int changed = 0;
+    int all = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const auto at = static_cast<std::size_t>((y * a.width + x) * 4);
+            int difference = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                difference += std::abs(a.rgba[at + c] - b.rgba[at + c]);
+            }
+            changed += difference > 60 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all == 0 ? 0 : static_cast<double>(changed) / all;
+}
+
+class ReviewSheet : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        orbtangle::HostOptions options;
+        options.headless = true;
+        options.dataDir = orbtangle::testing::freshFolder("review-data");
+        options.seed = 5;
+        orbtangle::prepareProcess(options);
+        orbtangle::LoggingPresenter presenter;
+        orbtangle::GameRuntime runtime(options, presenter);
+        engine::HeadlessBackend backend(runtime.world(), {});
+        // Start-up sets the level position and the records up first.
+        backend.stepFrames(90);
+        before = {LevelConfig::total_level, LevelConfig::unlock_level, LevelConfig::current_level};
+        starsBefore = GameData::getInstance().levelStarAry;
+        scoresBefore = GameData::getInstance().levelScoreAry;
+        folder = orbtangle::testing::freshFolder("review-sheet");
+        written = orbtangle::writeReviewSheet(runtime, backend, folder);
+        after = {LevelConfig::total_level, LevelConfig::unlock_level, LevelConfig::current_level};
+        starsAfter = GameData::getInstance().levelStarAry;
+        scoresAfter = GameData::getInstance().levelScoreAry;
+    }
+
+    static engine::Image shot(const std::string& name) {
+        auto image = picture(folder / (name + ".png"));
+        EXPECT_TRUE(image) << name;
+        return image ? *image : engine::Image{};
+    }
+
+    static inline std::filesystem::path folder;
+    static inline bool written = false;
+    static inline std::vector<int> before;
+    static inline std::vector<int> after;
+    static inline std::vector<int> starsBefore;
+    static inline std::vector<int> starsAfter;
+    static inline std::vector<int> scoresBefore;
+    static inline std::vector<int> scoresAfter;
+};
+
+TEST_F(ReviewSheet, WritesOnePictureForEveryScreen) {
+    EXPECT_TRUE(written);
+    for (const char* name : {"01-MenuPage", "02-HelpPage", "03-HighPage", "04-LevelPage", "05-MainPage",
+                             "06-MainPage-score", "07-Tip", "08-PausedWin", "09-Nomorewin", "10-LevelChear",
+                             "11-TimeOutWin", "12-MenuPage", "13-Popup", "14-UpdateView", "15-Toast"}) {
+        const engine::Image image = shot(name);
+        EXPECT_EQ(image.width, 480) << name;
+        EXPECT_EQ(image.height, 800) << name;
+    }
+}
+
+// The level map's sample is only lent for its picture: the game's level position and records
+// are what they were.
+TEST_F(ReviewSheet, GivesTheGameItsOwnLevelsBack) {
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(starsAfter, starsBefore);
+    EXPECT_EQ(scoresAfter, scoresBefore);
+}
+
+// The sample map shows thumbs of played levels in the top rows, where an empty map shows nothing.
+TEST_F(ReviewSheet, TheLevelMapShowsItsSampleLevels) {
+    const engine::Image map = shot("04-LevelPage");
+    const engine::Image menu = shot("01-MenuPage");
+    ASSERT_FALSE(map.rgba.empty() || menu.rgba.empty());
+    int bright = 0;
+    // The first row of thumbs, between the title and the third row.
+    for (int y = 140; y < 220; ++y) {
+        for (int x = 30; x < 450; ++x) {
+            const auto at = static_cast<std::size_t>((y * map.width + x) * 4);
+            bright += map.rgba[at + 2] > 180 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 4000);
+}
+
+// The no-more-moves window goes by itself soon after opening; it is pictured while it stands over
+// the middle of the board. Once it has gone a new deal changes under half of that area.
+TEST_F(ReviewSheet, PicturesTheNoMoreMovesWindowOpen) {
+    const engine::Image board = shot("06-MainPage-score");
+    const engine::Image window = shot("09-Nomorewin");
+    ASSERT_FALSE(board.rgba.empty() || window.rgba.empty());
+    EXPECT_GT(changedShare(board, window, {120, 350, 360, 450}), 0.7);
+}
+
+// The tip banner stands where the game page puts its banners, at the bottom below the board.
+TEST_F(ReviewSheet, PicturesTheTipWhereTheGameShowsIt) {
+    const engine::Image board = shot("06-MainPage-score");
+    const engine::Image tip = shot("07-Tip");
+    ASSERT_FALSE(board.rgba.empty() || tip.rgba.empty());
+    EXPECT_GT(changedShare(board, tip, {100, 730, 380, 760}), 0.3);
+    EXPECT_LT(changedShare(board, tip, {0, 0, 200, 60}), 0.05);
+}
+
+} // namespace

@@ -1,2 +1,0 @@
-// The engine tests' HTTP server, built into this test program for the statistics reports.
-#include "tests/engine/io/TestHttpServer.cpp"
