@@ -98,7 +98,6 @@ void BM_BotPlaysA90SecondLevel(benchmark::State& state) {
     state.counters["moves"] = played.bot->moves();
     reportRatio(state, "x_real_time", speed, SpeedTarget / speed);
 }
-BENCHMARK(BM_BotPlaysA90SecondLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DrawGamePageFrame(benchmark::State& state) {
     PlayedGame& played = game();
@@ -110,7 +109,6 @@ void BM_DrawGamePageFrame(benchmark::State& state) {
                       static_cast<double>(state.iterations());
     reportRatio(state, "ms", ms, ms / FrameTargetMs);
 }
-BENCHMARK(BM_DrawGamePageFrame)->Unit(benchmark::kMillisecond);
 
 std::filesystem::path thisProgram() {
     return std::filesystem::read_symlink("/proc/self/exe");
@@ -180,9 +178,7 @@ void BM_StartupToFirstMenuFrame(benchmark::State& state) {
     const auto dir = scratch();
     ChildRun run;
     for (auto _ : state) {
-        run = runProgram(gameProgram(),
-                         {"--headless", "--frames", "1", "--screenshot", (dir / "menu.png").string(),
-                          "--data-dir", (dir / "startup").string()});
+        run = runProgram(thisProgram(), {std::string(FirstFrameChild), (dir / "startup").string()});
         state.SetIterationTime(run.seconds);
     }
     if (!run.ok) {
@@ -208,6 +204,11 @@ void BM_PeakMemoryOfAWholeGame(benchmark::State& state) {
     reportRatio(state, "peak_MB", run.peakMb, run.peakMb / MemoryTargetMb);
 }
 BENCHMARK(BM_PeakMemoryOfAWholeGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The game played in this process comes after the spawned programs: a spawned program's peak
+// memory (its ru_maxrss) starts from this process's own peak at the time of the spawn.
+BENCHMARK(BM_BotPlaysA90SecondLevel)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGamePageFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -139,10 +139,17 @@ std::shared_ptr<engine::Texture> Art::texture(std::string_view name) {
         engine::Log::write("art: no image named " + std::string(name));
         return nullptr;
     }
-    auto loaded = engine::Texture::load(imagesDir / info->file);
+    // Decoded when first drawn; the manifest already gives the size.
+    const auto file = imagesDir / info->file;
+    std::shared_ptr<engine::Texture> made;
+    if (std::filesystem::is_regular_file(file)) {
+        made = engine::Texture::fromFile(file, info->width, info->height);
+    } else {
+        engine::Log::write("art: no file " + file.string());
+    }
     // Failures are cached too, so a missing file costs one log line, not one per sprite.
-    textures.emplace(std::string(name), loaded);
-    return loaded;
+    textures.emplace(std::string(name), made);
+    return made;
 }
 
 FrameRegion frameRegion(const ImageInfo& info, int frame) {

@@ -46,7 +46,8 @@ struct FontInfo {
     std::vector<float> widths; // advance of each glyph, in fontMode order
 };
 
-// The catalog of the generated art: the manifest, the font tables and the textures, loaded once.
+// The catalog of the generated art: the manifest, the font tables and the textures (made once,
+// each decoded when it is first drawn).
 class Art {
   public:
     // Reads manifest.json and fonts.json of `imagesDir`; a missing or broken file leaves the
@@ -59,7 +60,7 @@ class Art {
     bool loaded() const { return !images.empty(); }
     const ImageInfo* image(std::string_view name) const;
     const FontInfo* font(std::string_view name) const;
-    // The sheet's texture, cached; null for an unknown name or an unreadable file.
+    // The sheet's texture, cached; null for an unknown name or a missing file.
     std::shared_ptr<engine::Texture> texture(std::string_view name);
     const std::filesystem::path& folder() const { return imagesDir; }
 

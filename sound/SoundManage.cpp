@@ -13,11 +13,17 @@ std::array<SoundManage::Clip*, 9> SoundManage::clipsById() {
 }
 
 void SoundManage::loadBuiltInClips() {
-    const auto folder = engine::Paths::dataPath() / "sounds";
-    const auto clips = clipsById();
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-        *clips[i] = engine::AudioClip::load(folder / ("clip" + std::to_string(i + 1) + ".wav"));
+    builtInFolder = engine::Paths::dataPath() / "sounds";
+    for (Clip* slot : clipsById()) {
+        slot->reset();
     }
+}
+
+const SoundManage::Clip& SoundManage::filled(Clip& slot, int SoundId) {
+    if (!slot && builtInFolder) {
+        slot = engine::AudioClip::load(*builtInFolder / ("clip" + std::to_string(SoundId) + ".wav"));
+    }
+    return slot;
 }
 
 SoundManage::Clip* SoundManage::clipSlot(int SoundId) {
@@ -27,11 +33,11 @@ SoundManage::Clip* SoundManage::clipSlot(int SoundId) {
 }
 
 void SoundManage::PlaySound(int SoundId, float v, float wait, float delay) {
-    const Clip* clip = clipSlot(SoundId);
+    Clip* clip = clipSlot(SoundId);
     if (!clip) {
         return;
     }
     if ((wait <= 0 && delay <= 0) || CheckSoundById(SoundId, v, wait, delay)) {
-        audioSource().playOneShot(*clip, v);
+        audioSource().playOneShot(filled(*clip, SoundId), v);
     }
 }

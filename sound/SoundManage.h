@@ -2,7 +2,9 @@
 #include "sound/SoundBase.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace engine {
 class AudioClip;
@@ -24,7 +26,8 @@ class SoundManage : public SoundBase {
     Clip DropClip;
     Clip WrongClip;
 
-    // The nine generated clips of the game's data folder, sounds/clip1.wav ... clip9.wav.
+    // The nine generated clips of the game's data folder, sounds/clip1.wav ... clip9.wav. Each
+    // is read when its id first plays: a session never holds the ones it does not hear.
     void loadBuiltInClips();
 
     // Plays the clip of that id at volume v (0 to 1): at once when neither wait nor delay is
@@ -35,4 +38,8 @@ class SoundManage : public SoundBase {
     std::array<Clip*, 9> clipsById();
     // The field that holds the clip of an id; null outside 1 to 9.
     Clip* clipSlot(int SoundId);
+    // The clip in the slot, read from the built-in folder first if it is still empty.
+    const Clip& filled(Clip& slot, int SoundId);
+
+    std::optional<std::filesystem::path> builtInFolder;
 };

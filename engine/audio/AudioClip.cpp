@@ -103,20 +103,35 @@ std::string unsupported(const Format& f) {
     return {};
 }
 
-std::vector<float> decode(const Format& f, std::span<const std::uint8_t> data) {
-    const std::size_t bytesPerSample = static_cast<std::size_t>(f.bitsPerSample / 8);
-    const std::size_t frameBytes = bytesPerSample * static_cast<std::size_t>(f.channels);
-    const std::size_t count = data.size() / frameBytes * static_cast<std::size_t>(f.channels);
-    std::vector<float> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = i * bytesPerSample;
-        if (f.encoding == FormatPcm) {
-            samples[i] = static_cast<float>(static_cast<std::int16_t>(u16(data, at))) / 32768.0f;
-        } else {
-            samples[i] = std::bit_cast<float>(u32(data, at));
+// WAV data is little-endian: on such a machine the samples are copied as they are.
+template <typename Sample>
+std::vector<Sample> samplesOf(std::span<const std::uint8_t> data, std::size_t count) {
+    std::vector<Sample> samples(count);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(samples.data(), data.data(), count * sizeof(Sample));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t at = i * sizeof(Sample);
+            if constexpr (sizeof(Sample) == 2) {
+                samples[i] = std::bit_cast<Sample>(u16(data, at));
+            } else {
+                samples[i] = std::bit_cast<Sample>(u32(data, at));
+            }
         }
     }
     return samples;
+}
+
+std::shared_ptr<const AudioClip> decode(std::string name, const Format& f,
+                                        std::span<const std::uint8_t> data) {
+    const std::size_t frameBytes = static_cast<std::size_t>(f.bitsPerSample / 8 * f.channels);
+    const std::size_t count = data.size() / frameBytes * static_cast<std::size_t>(f.channels);
+    if (f.encoding == FormatPcm) {
+        return std::make_shared<const AudioClip>(std::move(name), samplesOf<std::int16_t>(data, count),
+                                                 f.sampleRate, f.channels);
+    }
+    return std::make_shared<const AudioClip>(std::move(name), samplesOf<float>(data, count), f.sampleRate,
+                                             f.channels);
 }
 
 // An empty clip keeps its name, so that what tried to play it can still be told apart.
@@ -129,7 +144,18 @@ std::shared_ptr<const AudioClip> failed(std::string name, const std::string& whe
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), data(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+    : clipName(std::move(name)), floats(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int sampleRate, int channels)
+    : clipName(std::move(name)), pcm(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> all(floats.size() + pcm.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = sampleAt(i);
+    }
+    return all;
+}
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file) {
     const auto bytes = Files::readBytes(file);
@@ -148,8 +174,7 @@ std::shared_ptr<const AudioClip> AudioClip::fromWav(std::string name, std::span<
     if (std::string error = unsupported(f); !error.empty()) {
         return failed(name, name, error);
     }
-    return std::make_shared<const AudioClip>(std::move(name), decode(f, chunks.data), f.sampleRate,
-                                             f.channels);
+    return decode(std::move(name), f, chunks.data);
 }
 
 } // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -22,17 +24,28 @@ class Texture {
     explicit Texture(Image pixels);
 
     static std::shared_ptr<Texture> fromImage(Image pixels);
-    // A PNG file; nothing (and a log line) when it cannot be read or decoded.
-    static std::shared_ptr<Texture> load(const std::filesystem::path& file);
+    // A PNG file whose size is known beforehand. It is decoded only when its pixels are first
+    // asked for, so art that is never drawn costs neither start-up time nor memory. A file that
+    // cannot be read, or is not of that size, gives empty pixels and a log line.
+    static std::shared_ptr<Texture> fromFile(std::filesystem::path file, int width, int height);
     // A built-in image by resource name; loaded once and shared while anyone holds it.
     static std::shared_ptr<Texture> resource(std::string_view name);
+    // Brings the pixels of all these textures into memory, decoding a few files at a time: a
+    // frame that first shows a whole page waits for its largest image rather than for all.
+    static void decodeTogether(std::span<const Texture* const> textures);
 
-    int width() const { return pixels.width; }
-    int height() const { return pixels.height; }
-    const Image& image() const { return pixels; }
+    int width() const { return size.width; }
+    int height() const { return size.height; }
+    // Decodes the file first when the pixels are not in memory.
+    const Image& image() const;
     // New pixels; backends upload them again before the next draw.
     void setImage(Image replacement);
     std::uint64_t version() const { return revision; }
+
+    // For a backend that holds its own copy now: pixels that can be decoded again from their
+    // file are let go. Pixels made in code stay.
+    void releasePixels() const;
+    bool pixelsInMemory() const { return pixels.has_value(); }
 
     // Linear filtering when scaled; off gives hard pixel edges.
     bool smooth = true;
@@ -47,7 +60,21 @@ class Texture {
     UploadSlot& uploadSlot() const { return slot; }
 
   private:
-    Image pixels;
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    Texture(std::filesystem::path file, Size known);
+    bool waitsForFile() const { return !pixels && !unreadable; }
+    // Safe on any thread: reads only the file name and the size.
+    std::optional<Image> decodeFile() const;
+    void keep(std::optional<Image> decoded) const;
+
+    std::filesystem::path file;
+    Size size;
+    mutable std::optional<Image> pixels;
+    // A file that failed once is not read again on every draw.
+    mutable bool unreadable = false;
     std::uint64_t revision = 1;
     mutable UploadSlot slot;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -34,20 +35,39 @@ std::uint64_t nextPainterId() {
     return ++counter;
 }
 
+// Converted to SDL's native order a band of rows at a time, so an upload never holds a second
+// whole copy of the image.
+void copyPixels(SDL_Texture* target, const Image& image) {
+    constexpr int BandRows = 64;
+    const int pitch = image.width * 4;
+    std::vector<std::uint8_t> band(static_cast<std::size_t>(pitch) * BandRows);
+    for (int top = 0; top < image.height; top += BandRows) {
+        const int rows = std::min(BandRows, image.height - top);
+        const std::uint8_t* from =
+            image.rgba.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(pitch);
+        SDL_ConvertPixels(image.width, rows, SDL_PIXELFORMAT_RGBA32, from, pitch, SdlPainter::PixelFormat,
+                          band.data(), pitch);
+        const SDL_Rect area{0, top, image.width, rows};
+        SDL_UpdateTexture(target, &area, band.data(), pitch);
+    }
+}
+
 SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture) {
     const Image& image = texture.image();
+    if (image.width <= 0 || image.height <= 0) {
+        return nullptr;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
                                        image.width, image.height);
     if (!t) {
         Log::write(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
-    std::vector<std::uint8_t> converted(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                      SdlPainter::PixelFormat, converted.data(), image.width * 4);
-    SDL_UpdateTexture(t, nullptr, converted.data(), image.width * 4);
+    copyPixels(t, image);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
+    texture.releasePixels();
     return t;
 }
 
@@ -95,9 +115,24 @@ SdlPainter::SdlPainter(SDL_Renderer* target)
 
 SdlPainter::~SdlPainter() = default;
 
+bool SdlPainter::needsUpload(const Texture& texture) const {
+    const Texture::UploadSlot& slot = texture.uploadSlot();
+    return slot.ownerId != id || slot.version != texture.version() || !slot.upload;
+}
+
+void SdlPainter::decodeNewTextures(const DrawList& list) {
+    std::vector<const Texture*> fresh;
+    for (const DrawItem& item : list.items()) {
+        if (item.texture && needsUpload(*item.texture)) {
+            fresh.push_back(item.texture);
+        }
+    }
+    Texture::decodeTogether(fresh);
+}
+
 SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
     Texture::UploadSlot& slot = texture.uploadSlot();
-    if (slot.ownerId != id || slot.version != texture.version() || !slot.upload) {
+    if (needsUpload(texture)) {
         slot.upload.reset();
         SDL_Texture* t = upload(renderer, texture);
         slot.upload = t ? std::make_unique<SdlUpload>(t, alive) : nullptr;
@@ -123,6 +158,7 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
     SDL_RenderFillRect(renderer, &viewport);
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    decodeNewTextures(list);
     for (const DrawItem& item : list.items()) {
         drawClipped(list, item, viewport);
     }

@@ -34,6 +34,9 @@ class SdlPainter {
     std::optional<Image> readPixels() const;
 
   private:
+    bool needsUpload(const Texture& texture) const;
+    // Files of textures that are drawn for the first time are decoded together up front.
+    void decodeNewTextures(const DrawList& list);
     SDL_Texture* textureFor(const Texture& texture);
     void drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport);
     void drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture);

@@ -251,6 +251,20 @@ TEST_F(BuiltInSoundTest, IdsPlayTheNineClipsInOrder) {
                 ElementsAre("clip1", "clip2", "clip3", "clip4", "clip5", "clip6", "clip7", "clip8", "clip9"));
 }
 
+TEST_F(BuiltInSoundTest, ClipsAreReadWhenTheirIdFirstPlays) {
+    auto& manager = world.create("Sound").addComponent<SoundManage>();
+    manager.loadBuiltInClips();
+    world.step();
+    EXPECT_EQ(manager.DropClip, nullptr);
+
+    manager.PlaySound(GameConfig::DropClip, 1, 0, 0);
+
+    ASSERT_NE(manager.DropClip, nullptr);
+    EXPECT_EQ(manager.DropClip->name(), "clip8");
+    EXPECT_EQ(manager.DropClip->frames(), 64u);
+    EXPECT_EQ(manager.ButtonClip, nullptr);
+}
+
 TEST_F(BuiltInSoundTest, MusicStartsWithTheSceneAndLoops) {
     auto& object = world.create("Music");
     object.addComponent<MusicManage>().useBuiltInMusic();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 using namespace engine;
 
@@ -144,6 +146,28 @@ TEST(Mixer, AFullMixerDropsItsOldestOneShot) {
     EXPECT_EQ(mixer.voiceCount(), Mixer::MaxVoices);
     EXPECT_TRUE(mixer.isPlaying(music));
     EXPECT_FALSE(mixer.isPlaying(oldest));
+}
+
+// The same stereo sound as a 16-bit clip and as floats, played at another rate so that the
+// mixer interpolates between neighbouring samples of both.
+TEST(Mixer, A16BitClipMixesLikeTheSameSoundInFloats) {
+    std::vector<std::int16_t> pcm;
+    for (int i = 0; i < 400; ++i) {
+        pcm.push_back(static_cast<std::int16_t>(std::lround(30000 * std::sin(i * 0.37))));
+    }
+    std::vector<float> floats;
+    for (std::int16_t s : pcm) {
+        floats.push_back(static_cast<float>(s) / 32768);
+    }
+    Mixer sixteen(48000, 2);
+    Mixer reference(48000, 2);
+    sixteen.start(std::make_shared<const AudioClip>("pcm", pcm, 22050, 2), 0.7f, true, false);
+    reference.start(std::make_shared<const AudioClip>("floats", floats, 22050, 2), 0.7f, true, false);
+    const auto heard = render(sixteen, 1000);
+    const auto expected = render(reference, 1000);
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        ASSERT_NEAR(heard[i], expected[i], 1.0 / 32768) << i;
+    }
 }
 
 TEST(Mixer, EmptyClipPlaysNothing) {

@@ -1,0 +1,130 @@
+#include "RenderTestSupport.h"
+
+#include "engine/Log.h"
+#include "engine/io/Files.h"
+#include "engine/io/Png.h"
+
+#include <filesystem>
+
+#include <unistd.h>
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+// A 10 × 10 picture with a different colour in each quarter, so a misplaced or swapped channel
+// shows.
+Image quarters() {
+    return paintedTexture(10, 10,
+                          [](int x, int y) {
+                              if (y < 5) {
+                                  return x < 5 ? Red : Green;
+                              }
+                              return x < 5 ? Blue : Pixel{200, 100, 50, 255};
+                          })
+        ->image();
+}
+
+class LazyTexture : public RenderTest {
+  protected:
+    LazyTexture() {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(Files::writeBytes(file, *Png::encode(quarters())));
+    }
+    ~LazyTexture() override { std::filesystem::remove_all(folder); }
+
+    // The texture fills the view, hard edged.
+    void show(std::shared_ptr<Texture> texture) {
+        texture->smooth = false;
+        sprite.setTexture(std::move(texture));
+    }
+
+    SpriteRenderer& sprite = [this]() -> SpriteRenderer& {
+        auto& r = world.create("sprite").addComponent<SpriteRenderer>();
+        r.pixelsPerUnit = 2.5f;
+        return r;
+    }();
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orbtangle_lazy_texture_" + std::to_string(getpid()));
+    const std::filesystem::path file = folder / "quarters.png";
+};
+
+TEST_F(LazyTexture, KnowsItsSizeWithoutDecoding) {
+    auto texture = Texture::fromFile(file, 10, 10);
+    EXPECT_EQ(texture->width(), 10);
+    EXPECT_EQ(texture->height(), 10);
+    EXPECT_FALSE(texture->pixelsInMemory());
+}
+
+TEST_F(LazyTexture, DrawsTheSamePixelsAsTheDecodedImage) {
+    show(Texture::fromImage(quarters()));
+    draw();
+    const Image eager = picture;
+
+    show(Texture::fromFile(file, 10, 10));
+    draw();
+
+    EXPECT_EQ(picture.rgba, eager.rgba);
+    EXPECT_EQ(at(5, 5), Red);
+    EXPECT_EQ(at(35, 35), (Pixel{200, 100, 50, 255}));
+}
+
+TEST_F(LazyTexture, LetsItsPixelsGoOnceUploadedAndDecodesThemAgainWhenAsked) {
+    auto texture = Texture::fromFile(file, 10, 10);
+    show(texture);
+    draw();
+    EXPECT_FALSE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->image().rgba, quarters().rgba);
+}
+
+TEST_F(LazyTexture, PixelsMadeInCodeStayAfterTheUpload) {
+    auto texture = Texture::fromImage(quarters());
+    show(texture);
+    draw();
+    EXPECT_TRUE(texture->pixelsInMemory());
+}
+
+TEST_F(LazyTexture, ReplacedPixelsAreNotReadFromTheFileAgain) {
+    auto texture = Texture::fromFile(file, 10, 10);
+    texture->setImage(solidTexture(White, 4)->image());
+    show(texture);
+    draw();
+    EXPECT_TRUE(texture->pixelsInMemory());
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(at(20, 20), White);
+}
+
+TEST_F(LazyTexture, AFileOfAnotherSizeGivesNoPixels) {
+    LogCapture log;
+    auto texture = Texture::fromFile(file, 12, 10);
+    EXPECT_TRUE(texture->image().rgba.empty());
+    EXPECT_TRUE(log.contains(file.string()));
+}
+
+// Drawn again and again, a bad file is reported once.
+TEST_F(LazyTexture, AMissingFileDrawsNothingAndIsReportedOnce) {
+    LogCapture log;
+    auto texture = Texture::fromFile(folder / "missing.png", 10, 10);
+    show(texture);
+    draw();
+    draw();
+    EXPECT_EQ(at(20, 20), Black);
+    texture->releasePixels();
+    EXPECT_TRUE(texture->image().rgba.empty());
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(LazyTexture, DecodesSeveralTogetherOnceEach) {
+    auto first = Texture::fromFile(file, 10, 10);
+    auto second = Texture::fromFile(file, 10, 10);
+    auto made = Texture::fromImage(quarters());
+    const Texture* all[] = {first.get(), second.get(), first.get(), made.get()};
+    Texture::decodeTogether(all);
+    EXPECT_TRUE(first->pixelsInMemory());
+    EXPECT_TRUE(second->pixelsInMemory());
+    EXPECT_EQ(second->image().rgba, quarters().rgba);
+}
+
+} // namespace
