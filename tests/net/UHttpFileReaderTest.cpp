@@ -37,9 +37,7 @@ TEST_F(UHttpFileReaderTest, DestroyingTheReaderCancelsTheReadAndRemovesItsLoader
                  {[&called](const std::string&) { called = true; }, [&called] { called = true; }});
     const engine::Ref<UHttp> loader = loaderUnderView();
     ASSERT_TRUE(loader);
-    for (int frame = 0; frame < 3; ++frame) {
-        world.step();
-    }
+    // Destroyed while the request is in flight: a local server may answer within a frame or two.
     reader.reset();
     world.step();
     EXPECT_FALSE(loader);
