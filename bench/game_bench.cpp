@@ -8,7 +8,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "host/Bot.h"
-#include "host/GameInspector.h"
+#include "host/GameStateReader.h"
 #include "host/GameRuntime.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +52,7 @@ struct PlayedGame {
     PlayedGame() : runtime(options(), presenter), backend(runtime.world(), {}) {
         bot = &runtime.world().create("Autoplay").addComponent<AutoplayBot>();
         // The bot taps Play; the game page stands after the slide.
-        while (!GameInspector(runtime.world()).gamePage() || GameInspector(runtime.world()).pageChanging()) {
+        while (!GameStateReader(runtime.world()).gamePage() || GameStateReader(runtime.world()).pageChanging()) {
             backend.step();
         }
     }
@@ -134,7 +134,7 @@ int drawFirstMenuFrame(const char* dataDir) {
     engine::HeadlessBackend backend(runtime.world(), {});
     backend.requestPicture();
     backend.step();
-    return GameInspector(runtime.world()).pageName() == "MenuPage" && backend.picture() ? 0 : 1;
+    return GameStateReader(runtime.world()).pageName() == "MenuPage" && backend.picture() ? 0 : 1;
 }
 
 struct ChildRun {

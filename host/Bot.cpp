@@ -55,7 +55,7 @@ std::optional<std::string> playControlOf(std::string_view page) {
     return std::nullopt;
 }
 
-BotChoice onGamePage(const GameInspector& game) {
+BotChoice onGamePage(const GameStateReader& game) {
     const auto windows = game.windowNames();
     if (has(windows, "TimeOutWin")) {
         return {BotChoice::Kind::GameOver, {}, {}};
@@ -95,7 +95,7 @@ DragPlan planDrag(const rules::HintObj& hint) {
     return plan;
 }
 
-BotChoice chooseBotMove(const GameInspector& game) {
+BotChoice chooseBotMove(const GameStateReader& game) {
     if (game.pageChanging()) {
         return {};
     }
@@ -110,7 +110,7 @@ BotChoice chooseBotMove(const GameInspector& game) {
 }
 
 void AutoplayBot::schedule(const BotChoice& choice) {
-    const GameInspector game(world());
+    const GameStateReader game(world());
     switch (choice.kind) {
     case BotChoice::Kind::Wait:
         return;
@@ -140,7 +140,7 @@ void AutoplayBot::onUpdate() {
         return;
     }
     if (steps.empty()) {
-        schedule(chooseBotMove(GameInspector(world())));
+        schedule(chooseBotMove(GameStateReader(world())));
     }
     if (steps.empty()) {
         return;

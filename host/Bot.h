@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/rules/MoveFinder.h"
-#include "host/GameInspector.h"
+#include "host/GameStateReader.h"
 
 #include <deque>
 #include <optional>
@@ -31,7 +31,7 @@ struct BotChoice {
     std::string control; // Tap
     DragPlan drag{};     // Drag
 };
-BotChoice chooseBotMove(const GameInspector& game);
+BotChoice chooseBotMove(const GameStateReader& game);
 
 // Plays the game through the pointer like a person would: Play on the menu, the move finder's
 // roll whenever the board takes a drag, "Next Level" when a level is passed, "Resume" when

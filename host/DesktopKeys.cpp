@@ -1,7 +1,7 @@
 #include "host/DesktopKeys.h"
 
 #include "game/MainPage.h"
-#include "host/GameInspector.h"
+#include "host/GameStateReader.h"
 #include "pages/FrontPage.h"
 
 namespace orbtangle {
@@ -23,7 +23,7 @@ std::optional<DesktopKey> desktopKeyNamed(std::string_view name) {
     return key == SDLK_UNKNOWN ? std::nullopt : desktopKeyFor(key);
 }
 
-void applyDesktopKey(const GameInspector& game, DesktopKey key) {
+void applyDesktopKey(const GameStateReader& game, DesktopKey key) {
     // A page that is sliding away or in takes no button either.
     if (game.pageChanging()) {
         return;

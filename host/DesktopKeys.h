@@ -6,7 +6,7 @@
 
 namespace orbtangle {
 
-class GameInspector;
+class GameStateReader;
 
 // Keys of the desktop: Escape or P pauses like the pause button, M switches the sound like the
 // sound button of the page. Both go through the page's own handlers.
@@ -16,6 +16,6 @@ std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key);
 // By the key's name, "Escape", "P" or "M" (drive mode).
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
 
-void applyDesktopKey(const GameInspector& game, DesktopKey key);
+void applyDesktopKey(const GameStateReader& game, DesktopKey key);
 
 } // namespace orbtangle

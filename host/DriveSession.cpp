@@ -82,7 +82,7 @@ json prefValue(const engine::Prefs::Value& value) {
 } // namespace
 
 DriveSession::DriveSession(GameRuntime& r, engine::HeadlessBackend& b)
-    : runtime(r), backend(b), inspector(r.world()) {}
+    : runtime(r), backend(b), stateReader(r.world()) {}
 
 const std::map<std::string, DriveSession::Command, std::less<>>& DriveSession::commands() {
     static const std::map<std::string, Command, std::less<>> table{
@@ -164,7 +164,7 @@ json DriveSession::release(const json& command) {
 
 json DriveSession::tap(const json& command) {
     const std::string name = text(command, "name");
-    const auto centre = inspector.controlCentre(name);
+    const auto centre = stateReader.controlCentre(name);
     if (!centre) {
         throw Refused("no visible control \"" + name + "\" on the page or its top window");
     }
@@ -182,16 +182,16 @@ json DriveSession::key(const json& command) {
     if (!pressed) {
         throw Refused("unknown key \"" + name + "\"");
     }
-    applyDesktopKey(inspector, *pressed);
+    applyDesktopKey(stateReader, *pressed);
     return done();
 }
 
 json DriveSession::state(const json&) {
     json reply = done();
-    reply["page"] = inspector.pageName();
-    reply["windows"] = inspector.windowNames();
+    reply["page"] = stateReader.pageName();
+    reply["windows"] = stateReader.windowNames();
     reply["sound"] = GameData::getInstance().sound;
-    if (const auto game = inspector.game()) {
+    if (const auto game = stateReader.game()) {
         reply["game"] = gameState(*game);
     }
     return reply;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Log.h"
 #include "engine/core/Math.h"
-#include "host/GameInspector.h"
+#include "host/GameStateReader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +53,7 @@ class DriveSession {
 
     GameRuntime& runtime;
     engine::HeadlessBackend& backend;
-    GameInspector inspector;
+    GameStateReader stateReader;
     engine::LogCapture logLines;
     // Screen pixels of the last press, move or tap.
     engine::Vec2 pointer{};

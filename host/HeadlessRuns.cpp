@@ -44,7 +44,7 @@ int runAutoplay(GameRuntime& runtime, engine::HeadlessBackend& backend, const Ho
         backend.step();
     }
     const bool written = finishWithPicture(backend, options);
-    const GameInspector game(runtime.world());
+    const GameStateReader game(runtime.world());
     const auto state = game.game();
     engine::Log::write(
         "autoplay: " + std::string(bot.gameOver() ? "game over" : "stopped") + " after " +

@@ -10,8 +10,8 @@
 #include "engine/io/Files.h"
 #include "game/MainPage.h"
 #include "game/Nomorewin.h"
-#include "host/GameInspector.h"
 #include "host/GameRuntime.h"
+#include "host/GameStateReader.h"
 #include "pages/PageInterface.h"
 #include "windows/Popup.h"
 #include "windows/WindowsBase.h"
@@ -97,13 +97,13 @@ class Sheet {
     }
 
     bool succeeded() const { return ok; }
-    const GameInspector& inspector() const { return game; }
+    const GameStateReader& stateReader() const { return game; }
 
   private:
     GameRuntime& runtime;
     engine::HeadlessBackend& backend;
     std::filesystem::path folder;
-    GameInspector game;
+    GameStateReader game;
     int count = 0;
     bool ok = true;
 };
@@ -141,7 +141,7 @@ float openingSeconds() {
 
 void gamePageAndWindows(Sheet& sheet) {
     sheet.page(GameConfig::MAIN_INDEX);
-    if (game::MainPage* main = sheet.inspector().gamePage()) {
+    if (game::MainPage* main = sheet.stateReader().gamePage()) {
         main->setScore(SampleScore);
         sheet.settle();
         sheet.shoot("MainPage-score");
@@ -167,7 +167,7 @@ void gamePageAndWindows(Sheet& sheet) {
 
 // The thank-you prompt, opened by the page as every prompt is, and closed by its own button.
 void popup(Sheet& sheet) {
-    PageInterface* page = sheet.inspector().currentPage();
+    PageInterface* page = sheet.stateReader().currentPage();
     if (!page) {
         return;
     }
@@ -208,7 +208,7 @@ bool writeReviewSheet(GameRuntime& runtime, engine::HeadlessBackend& backend,
     }
     Sheet sheet(runtime, backend, folder);
     sheet.settle();
-    sheet.shoot(sheet.inspector().pageName());
+    sheet.shoot(sheet.stateReader().pageName());
     for (const int index : {GameConfig::HELP_INDEX, GameConfig::HIGH_INDEX}) {
         sheet.page(index);
     }

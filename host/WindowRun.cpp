@@ -95,7 +95,7 @@ int runWindow(const HostOptions& options) {
     presenter.window = backend.sdlWindow();
     engine::SdlAudioOutput audio;
     engine::AudioOutput::install(&audio);
-    const GameInspector game(world);
+    const GameStateReader game(world);
     backend.eventListener = [&game](const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             if (const auto key = desktopKeyFor(event.key.keysym.sym)) {

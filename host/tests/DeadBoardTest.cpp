@@ -30,7 +30,7 @@ class InProcessGame {
     InProcessGame() : runtime(options(), presenter), backend(runtime.world(), {}), drive(runtime, backend) {}
 
     json send(const json& command) { return json::parse(drive.answer(command.dump())); }
-    game::MainPage* page() { return orbtangle::GameInspector(runtime.world()).gamePage(); }
+    game::MainPage* page() { return orbtangle::GameStateReader(runtime.world()).gamePage(); }
     void step(long long frames) { send({{"cmd", "step"}, {"frames", frames}}); }
 
   private:

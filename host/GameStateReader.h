@@ -39,9 +39,9 @@ struct GameSnapshot {
 
 // Reads the running game from outside: the current page, its open windows, the game page's
 // state and where its controls are.
-class GameInspector {
+class GameStateReader {
   public:
-    explicit GameInspector(const engine::World& inWorld) : world(inWorld) {}
+    explicit GameStateReader(const engine::World& inWorld) : world(inWorld) {}
 
     PageInterface* currentPage() const;
     // Empty before the first page.

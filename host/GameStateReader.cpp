@@ -1,4 +1,4 @@
-#include "host/GameInspector.h"
+#include "host/GameStateReader.h"
 
 #include "core/display/Stage.h"
 #include "engine/core/Collider.h"
@@ -62,28 +62,28 @@ const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_
 
 } // namespace
 
-PageInterface* GameInspector::currentPage() const {
+PageInterface* GameStateReader::currentPage() const {
     pages::PageEffectsManager* manager = pageManager();
     return manager ? manager->CurGameView() : nullptr;
 }
 
-std::string GameInspector::pageName() const {
+std::string GameStateReader::pageName() const {
     const PageInterface* page = currentPage();
     return page ? page->PageName : std::string();
 }
 
-bool GameInspector::pageChanging() const {
+bool GameStateReader::pageChanging() const {
     const pages::PageEffectsManager* manager = pageManager();
     return manager && manager->sliding();
 }
 
-std::vector<windows::WindowsBase*> GameInspector::openWindows() const {
+std::vector<windows::WindowsBase*> GameStateReader::openWindows() const {
     auto open = windows::WindowsBase::OpenWindows();
     std::erase_if(open, [](const windows::WindowsBase* w) { return w->deleted(); });
     return open;
 }
 
-std::vector<std::string> GameInspector::windowNames() const {
+std::vector<std::string> GameStateReader::windowNames() const {
     std::vector<std::string> names;
     for (const windows::WindowsBase* w : openWindows()) {
         names.push_back(className(*w));
@@ -91,11 +91,11 @@ std::vector<std::string> GameInspector::windowNames() const {
     return names;
 }
 
-game::MainPage* GameInspector::gamePage() const {
+game::MainPage* GameStateReader::gamePage() const {
     return dynamic_cast<game::MainPage*>(currentPage());
 }
 
-std::optional<GameSnapshot> GameInspector::game() const {
+std::optional<GameSnapshot> GameStateReader::game() const {
     const game::MainPage* page = gamePage();
     if (!page) {
         return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<GameSnapshot> GameInspector::game() const {
     return s;
 }
 
-std::optional<engine::Vec2> GameInspector::controlCentre(std::string_view name) const {
+std::optional<engine::Vec2> GameStateReader::controlCentre(std::string_view name) const {
     PageInterface* page = currentPage();
     if (!page) {
         return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<engine::Vec2> GameInspector::controlCentre(std::string_view name) 
     return std::nullopt;
 }
 
-std::string GameInspector::className(const engine::Component& component) {
+std::string GameStateReader::className(const engine::Component& component) {
     const char* mangled = typeid(component).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
