@@ -8,8 +8,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "host/Bot.h"
-#include "host/GameStateReader.h"
 #include "host/GameRuntime.h"
+#include "host/GameStateReader.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -52,7 +52,8 @@ struct PlayedGame {
     PlayedGame() : runtime(options(), presenter), backend(runtime.world(), {}) {
         bot = &runtime.world().create("Autoplay").addComponent<AutoplayBot>();
         // The bot taps Play; the game page stands after the slide.
-        while (!GameStateReader(runtime.world()).gamePage() || GameStateReader(runtime.world()).pageChanging()) {
+        while (!GameStateReader(runtime.world()).gamePage() ||
+               GameStateReader(runtime.world()).pageChanging()) {
             backend.step();
         }
     }

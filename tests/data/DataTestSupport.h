@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Object.h"
 #include "engine/io/Prefs.h"
+#include "tests/engine/io/TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,11 +49,6 @@ inline constexpr int FifthOfMarchTimes = 8244000;
 class GameDataTest : public ::testing::Test {
   protected:
     GameDataTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbtangle-data-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder = pattern;
         store = std::make_unique<engine::Prefs>(prefsFile());
         savedDebug = GameData::IsDebug;
         GameData::IsDebug = false;
@@ -66,8 +62,6 @@ class GameDataTest : public ::testing::Test {
         GameData::IsDebug = savedDebug;
         GameData::resetInstance();
         store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     GameData& data() { return GameData::getInstance(); }
@@ -94,7 +88,8 @@ class GameDataTest : public ::testing::Test {
 
     engine::Prefs& prefs() { return *store; }
 
-    std::filesystem::path folder;
+    engine::iotest::TempFolder temp;
+    std::filesystem::path folder = temp.path();
     std::unique_ptr<engine::Prefs> store;
     bool savedDebug = false;
 };

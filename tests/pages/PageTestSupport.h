@@ -12,6 +12,7 @@
 #include "pages/PageInterface.h"
 #include "scene/GameScene.h"
 #include "sound/SoundManage.h"
+#include "tests/engine/io/TempFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,11 +137,6 @@ class StageTest : public ::testing::Test {
     static constexpr double FrameSeconds = 1.0 / 60.0;
 
     StageTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbtangle-pages-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder = pattern;
         store = std::make_unique<engine::Prefs>(folder / "prefs.json");
         GameData::resetInstance();
         GameData::usePrefs(store.get());
@@ -157,8 +153,6 @@ class StageTest : public ::testing::Test {
         Stage::bridgeFactory = {};
         GameData::usePrefs(nullptr);
         GameData::resetInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     // The scene as the game builds it, with recording sound and widget in place of the real ones.
@@ -216,7 +210,8 @@ class StageTest : public ::testing::Test {
         step(1);
     }
 
-    std::filesystem::path folder;
+    engine::iotest::TempFolder temp;
+    std::filesystem::path folder = temp.path();
     std::unique_ptr<engine::Prefs> store;
     CallLog log;
     std::unique_ptr<engine::World> world = std::make_unique<engine::World>();

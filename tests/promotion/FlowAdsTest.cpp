@@ -16,6 +16,7 @@
 #include "net/UHttp.h"
 #include "scene/GameScene.h"
 #include "scene/PromotionTemplates.h"
+#include "tests/engine/io/TempFolder.h"
 #include "tests/engine/io/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -50,11 +51,6 @@ class StoreBridge : public PhoneInterface {
 class FlowAdsTest : public ::testing::Test {
   protected:
     FlowAdsTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbtangle-flow-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder = pattern;
         engine::Paths::overrideUserDataDir(folder / "user");
         savedImageHost = Constant::ImageServiceHost;
         Constant::ImageServiceHost = "file://" + (folder / "service").string() + "/";
@@ -75,8 +71,6 @@ class FlowAdsTest : public ::testing::Test {
         GameData::resetInstance();
         Constant::ImageServiceHost = savedImageHost;
         engine::Paths::clearUserDataDirOverride();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     void buildWorld() {
@@ -151,7 +145,8 @@ class FlowAdsTest : public ::testing::Test {
         return std::stoi(url.substr(url.rfind(':') + 1));
     }
 
-    std::filesystem::path folder;
+    engine::iotest::TempFolder temp;
+    std::filesystem::path folder = temp.path();
     std::string savedImageHost;
     std::unique_ptr<engine::Prefs> store;
     TestHttpServer server{[](const ReceivedRequest&) { return CannedReply{.body = "{}"}; }};

@@ -7,6 +7,7 @@
 #include "engine/io/Paths.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "tests/engine/io/TempFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -181,11 +182,6 @@ TEST_F(SoundManageTest, DisposeTakesTheSceneObjectAlong) {
 class BuiltInSoundTest : public ::testing::Test {
   protected:
     BuiltInSoundTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orbtangle-sound-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        folder = pattern;
         std::filesystem::create_directories(folder / "sounds");
         for (int id = 1; id <= 9; ++id) {
             writeWav(folder / "sounds" / ("clip" + std::to_string(id) + ".wav"));
@@ -198,8 +194,6 @@ class BuiltInSoundTest : public ::testing::Test {
     ~BuiltInSoundTest() override {
         engine::AudioOutput::install(nullptr);
         engine::Paths::clearDataPathOverride();
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
     }
 
     static void writeWav(const std::filesystem::path& file) {
@@ -228,7 +222,8 @@ class BuiltInSoundTest : public ::testing::Test {
         }
     }
 
-    std::filesystem::path folder;
+    engine::iotest::TempFolder temp;
+    std::filesystem::path folder = temp.path();
     engine::RecordingOutput output{44100, 1};
     engine::World world;
 };
