@@ -130,13 +130,19 @@ const FontInfo* Art::font(std::string_view name) const {
     return found == fonts.end() ? nullptr : &found->second;
 }
 
+void Art::reportMissing(std::string_view name) {
+    if (reportedMissing.emplace(name).second) {
+        engine::Log::write("art: no image named " + std::string(name));
+    }
+}
+
 std::shared_ptr<engine::Texture> Art::texture(std::string_view name) {
     if (auto cached = textures.find(name); cached != textures.end()) {
         return cached->second;
     }
     const ImageInfo* info = image(name);
     if (!info) {
-        engine::Log::write("art: no image named " + std::string(name));
+        reportMissing(name);
         return nullptr;
     }
     // Decoded when first drawn; the manifest already gives the size.
@@ -170,7 +176,7 @@ void showFrame(engine::SpriteRenderer& renderer, const ImageInfo& info, int fram
 bool showImage(engine::SpriteRenderer& renderer, std::string_view imageName, int frame, Art& art) {
     const ImageInfo* info = art.image(imageName);
     if (!info) {
-        engine::Log::write("art: no image named " + std::string(imageName));
+        art.reportMissing(imageName);
         return false;
     }
     renderer.setTexture(art.texture(imageName));

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,8 @@ class Art {
     // The sheet's texture, cached; null for an unknown name or a missing file.
     std::shared_ptr<engine::Texture> texture(std::string_view name);
     const std::filesystem::path& folder() const { return imagesDir; }
+    // Logs an unknown image name once, however many sprites ask for it.
+    void reportMissing(std::string_view name);
 
   private:
     void readManifest();
@@ -72,6 +75,7 @@ class Art {
     std::map<std::string, ImageInfo, std::less<>> images;
     std::map<std::string, FontInfo, std::less<>> fonts;
     std::map<std::string, std::shared_ptr<engine::Texture>, std::less<>> textures;
+    std::set<std::string, std::less<>> reportedMissing;
 };
 
 // Texture offset and scale of frame `frame` (1 = top left, then left to right, top to bottom).

@@ -1,10 +1,13 @@
 #include "scene/Art.h"
+#include "engine/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Paths.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,18 @@ TEST(Art, UnknownNamesAndAMissingFolderGiveNothing) {
     EXPECT_EQ(art().texture("no_such_image"), nullptr);
     scene::Art empty(engine::Paths::dataPath() / "no-such-folder");
     EXPECT_FALSE(empty.loaded());
+}
+
+TEST(Art, AnUnknownImageIsLoggedOnceHoweverOftenItIsAskedFor) {
+    scene::Art catalog(engine::Paths::dataPath() / "images");
+    engine::World world;
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        auto& renderer = world.create("sprite").addComponent<engine::SpriteRenderer>();
+        EXPECT_FALSE(scene::showImage(renderer, "no_such_face", 1, catalog));
+        EXPECT_EQ(catalog.texture("no_such_face"), nullptr);
+    }
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "art: no image named no_such_face"), 1);
 }
 
 TEST(Art, TexturesAreLoadedOnceAtTheirSize) {
