@@ -55,8 +55,3 @@ class Constant {
     static void setGameServerHost(std::string_view address);
     static void setFileServiceHost(std::string_view address);
 };
-
-// Some callers spell it data::Constant.
-namespace data {
-using ::Constant;
-}

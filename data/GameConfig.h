@@ -69,8 +69,3 @@ class GameConfig {
 };
 
 inline GameConfig::Values GameConfig::values{};
-
-// Some callers spell it data::GameConfig.
-namespace data {
-using ::GameConfig;
-}
