@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages a task needs, only those that are missing.
+#   scripts/deps.sh            what building and playing needs
+#   scripts/deps.sh test       ... and what the tests add (test tools, PostgreSQL, Xvfb, fuzzing)
+#   scripts/deps.sh web        ... and what the web build and its browser tests add
+# Several groups may be given at once.
 set -euo pipefail
 
-packages=(
+play=(
   build-essential cmake pkg-config git
-  libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libpng-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang-format xvfb xauth
+  libboost-dev libsqlite3-dev libpq-dev
 )
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  clang-format xvfb xauth desktop-file-utils binutils
+  postgresql clang libfuzzer-14-dev wrk
+)
+web=(emscripten chromium nodejs npm)
+
+packages=("${play[@]}")
+for group in "$@"; do
+  case "$group" in
+    test) packages+=("${test[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (test, web)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +38,6 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
