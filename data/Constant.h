@@ -28,12 +28,23 @@ class Constant {
     static constexpr std::string_view DefaultFileService = "http://127.0.0.1:7541/files/";
     static constexpr std::string_view DefaultStorePage = "http://127.0.0.1:7541/store/pomewick";
 
+  private:
+    // The changeable addresses live in one record so that reset() brings back every start value.
+    struct Values {
+        std::string more_url{DefaultStorePage};
+        std::string GameServerHost{DefaultGameServer};
+        std::string TxtServiceHost{DefaultFileService};
+        std::string ImageServiceHost{DefaultFileService};
+    };
+    static Values values;
+
+  public:
     // The maker's store page.
-    static inline std::string more_url{DefaultStorePage};
+    static inline std::string& more_url = values.more_url;
     // The game server's base address: the default of GameData's ServerHost.
-    static inline std::string GameServerHost{DefaultGameServer};
-    static inline std::string TxtServiceHost{DefaultFileService};
-    static inline std::string ImageServiceHost{DefaultFileService};
+    static inline std::string& GameServerHost = values.GameServerHost;
+    static inline std::string& TxtServiceHost = values.TxtServiceHost;
+    static inline std::string& ImageServiceHost = values.ImageServiceHost;
     static inline const std::string image_Path = "images/icon/";
 
     // Intervals in GetTimes seconds.
@@ -54,4 +65,8 @@ class Constant {
     // before the game data is first used. A missing final "/" is added.
     static void setGameServerHost(std::string_view address);
     static void setFileServiceHost(std::string_view address);
+    // Every address as a fresh process has it.
+    static void reset() { values = Values{}; }
 };
+
+inline Constant::Values Constant::values{};

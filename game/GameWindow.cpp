@@ -40,14 +40,9 @@ ParamTable GameWindow::captionLayout(Caption kind) {
 
 void GameWindow::writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text,
                               Caption kind) {
-    Corvel::Core::Display::Stage* stageNow = stage();
-    engine::SceneObject* copy = stageNow && holder ? stageNow->GetInstantiateObject("Font") : nullptr;
-    auto* caption = copy ? copy->getComponent<ImageText>() : nullptr;
-    if (!caption) {
-        return;
+    if (Corvel::Core::Display::Stage* stageNow = stage()) {
+        stageNow->addCaption(holder, "font2", text, captionLayout(kind));
     }
-    holder->addChild(caption, true);
-    caption->Init("font2", text, captionLayout(kind));
 }
 
 void GameWindow::onRelease(Corvel::Core::Display::SimpleButton* button,

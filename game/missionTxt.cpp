@@ -20,16 +20,12 @@ DisplayObjectContainer& missionTxt::captionHolder(std::string_view text) {
     auto& holder = stageNow.GetObject().addComponent<DisplayObjectContainer>();
     addChild(&holder, true);
     holder.SetFlashPostion(0, 0);
-    engine::SceneObject* copy = stageNow.GetInstantiateObject("Font");
-    if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
-        holder.addChild(caption, true);
-        caption->Init("font1", text,
-                      Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                       {"fontWidth", 17.0f},
-                                                       {"sortLayer", "GroundLayer"},
-                                                       {"sortId", 7},
-                                                       {"align", ImageText::alignCenter}}));
-    }
+    stageNow.addCaption(&holder, "font1", text,
+                        Corvel::Core::Utils::paramTable({{"offY", -12.0f},
+                                                         {"fontWidth", 17.0f},
+                                                         {"sortLayer", "GroundLayer"},
+                                                         {"sortId", 7},
+                                                         {"align", ImageText::alignCenter}}));
     return holder;
 }
 

@@ -79,6 +79,10 @@ class Stage : public DisplayObjectContainer {
     // A fresh copy of the template named "Object", "Font", "Tip", "PopAd" or "Graphics"; null
     // for any other name (or an unset template). The caller adds it to a container.
     engine::SceneObject* GetInstantiateObject(std::string_view Type);
+    // A fresh copy of the "Font" template in `holder`, laid out in face `fontName`; null without a
+    // holder or a text template.
+    Fonts::ImageText* addCaption(DisplayObjectContainer* holder, const std::string& fontName,
+                                 std::string_view text, const Utils::ParamTable& Para);
     // Pages[ID]; null outside the list or for a number without a page.
     const engine::Template<DisplayObject>* getPageTemplate(int ID) const;
 
