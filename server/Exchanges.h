@@ -15,7 +15,7 @@ enum class ErrorType : int {
     MalformedForm = 1, // a field missing or given twice, not a form at all
     BadValue = 2,      // a field of the wrong form: not decimal, out of range, too long, control bytes
     UnknownSynctype = 3,
-    WrongPort = 4,     // an exchange sent to a port that serves another
+    WrongPort = 4, // an exchange sent to a port that serves another
     TooLarge = 5,
     RateLimited = 6,
     StoreFailed = 7,

@@ -15,15 +15,17 @@ constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
 std::string contentTypeOf(const std::filesystem::path& file) {
     static const std::map<std::string, std::string> types{
-        {".png", "image/png"}, {".jpg", "image/jpeg"},       {".jpeg", "image/jpeg"},
-        {".txt", "text/plain; charset=utf-8"}, {".json", "application/json"}, {".html", "text/html; charset=utf-8"},
+        {".png", "image/png"},         {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},       {".txt", "text/plain; charset=utf-8"},
+        {".json", "application/json"}, {".html", "text/html; charset=utf-8"},
     };
     const auto found = types.find(file.extension().string());
     return found == types.end() ? "application/octet-stream" : found->second;
 }
 
 bool isSafeRelative(std::string_view path) {
-    if (path.empty() || path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) {
+    if (path.empty() || path.find('\0') != std::string_view::npos ||
+        path.find('\\') != std::string_view::npos) {
         return false;
     }
     while (!path.empty()) {

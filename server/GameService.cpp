@@ -15,7 +15,8 @@ constexpr std::int64_t DefaultLimit = 10;
 constexpr std::int64_t MaxLimit = 100;
 
 std::int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -59,19 +60,31 @@ struct Target {
 
 Target split(std::string_view target) {
     const auto mark = target.find('?');
-    return {target.substr(0, mark), mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1)};
+    return {target.substr(0, mark),
+            mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1)};
 }
 
 std::string escapeHtml(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -84,7 +97,10 @@ std::string shownName(const std::string& name) {
 json entriesJson(const std::vector<RankedEntry>& entries) {
     json list = json::array();
     for (const RankedEntry& entry : entries) {
-        list.push_back({{"rank", entry.rank}, {"name", shownName(entry.name)}, {"score", entry.score}, {"you", entry.you}});
+        list.push_back({{"rank", entry.rank},
+                        {"name", shownName(entry.name)},
+                        {"score", entry.score},
+                        {"you", entry.you}});
     }
     return json{{"entries", list}};
 }
@@ -94,9 +110,9 @@ json entriesJson(const std::vector<RankedEntry>& entries) {
 std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId) {
     std::string rows;
     for (const RankedEntry& entry : entries) {
-        rows += std::string("<tr") + (entry.you ? " class=\"you\"" : "") + "><td>" + std::to_string(entry.rank) +
-                "</td><td>" + escapeHtml(shownName(entry.name)) + "</td><td>" + std::to_string(entry.score) +
-                "</td></tr>\n";
+        rows += std::string("<tr") + (entry.you ? " class=\"you\"" : "") + "><td>" +
+                std::to_string(entry.rank) + "</td><td>" + escapeHtml(shownName(entry.name)) + "</td><td>" +
+                std::to_string(entry.score) + "</td></tr>\n";
     }
     if (rows.empty()) {
         rows = "<tr><td colspan=\"3\">No scores yet.</td></tr>\n";
@@ -137,7 +153,8 @@ void GameService::handle(IncomingRequest&& request, Respond respond) {
         return;
     }
     if (!perIp.allow(request.client)) {
-        respond(errorOf(ErrorType::RateLimited, "too many requests from this address; retry in a second", 429));
+        respond(
+            errorOf(ErrorType::RateLimited, "too many requests from this address; retry in a second", 429));
         return;
     }
     const Target target = split(request.target);
@@ -188,7 +205,8 @@ void GameService::exchange(const IncomingRequest& request, Respond respond) {
         return;
     }
     if (const std::string* device = deviceOf(exchange); device && !perDevice.allow(*device)) {
-        respond(errorOf(ErrorType::RateLimited, "too many requests from this device; retry in a second", 429));
+        respond(
+            errorOf(ErrorType::RateLimited, "too many requests from this device; retry in a second", 429));
         return;
     }
     runExchange(std::move(exchange), std::move(respond));
@@ -207,17 +225,22 @@ void GameService::viaStore(Work work, MakeReply reply, Respond respond) {
 void GameService::runExchange(Exchange exchange, Respond respond) {
     const json& config = configuration;
     if (auto* request = std::get_if<ProgressRequest>(&exchange)) {
-        viaStore<SavedProgress>([device = request->device](Records& r) { return r.registerDevice(device, nowMs()); },
-                                [&config](const SavedProgress& saved) { return jsonReply(progressReply(saved, config)); },
-                                std::move(respond));
+        viaStore<SavedProgress>(
+            [device = request->device](Records& r) { return r.registerDevice(device, nowMs()); },
+            [&config](const SavedProgress& saved) { return jsonReply(progressReply(saved, config)); },
+            std::move(respond));
     } else if (auto* upload = std::get_if<Upload>(&exchange)) {
         viaStore<bool>([u = std::move(*upload)](Records& r) { return r.saveUpload(u, nowMs()), true; },
                        [&config](bool) { return jsonReply(uploadReply(config)); }, std::move(respond));
     } else if (std::holds_alternative<ConfigRequest>(exchange)) {
         respond(jsonReply(configReply(config)));
     } else if (auto* report = std::get_if<StatisticsReport>(&exchange)) {
-        viaStore<bool>([s = std::move(*report)](Records& r) { return r.countOpen(s.appId, s.package, s.adType), true; },
-                       [](bool) { return jsonReply(json{{"state", "success"}}); }, std::move(respond));
+        viaStore<bool>(
+            [s = std::move(*report)](Records& r) { return r.countOpen(s.appId, s.package, s.adType), true; },
+            [](bool) {
+                return jsonReply(json{{"state", "success"}});
+            },
+            std::move(respond));
     }
 }
 
@@ -239,7 +262,8 @@ void GameService::leaderboard(std::string_view query, bool asPage, Respond respo
     }
     if (!form.error.empty() || !appId || !limit || (around && !isCleanText(*around, 128))) {
         respond(errorOf(ErrorType::BadValue,
-                        form.error.empty() ? "appId and limit (1 to 100) are decimal, around a phone id" : form.error,
+                        form.error.empty() ? "appId and limit (1 to 100) are decimal, around a phone id"
+                                           : form.error,
                         400));
         return;
     }
@@ -255,26 +279,31 @@ void GameService::leaderboard(std::string_view query, bool asPage, Respond respo
 void GameService::statistics(std::string_view query, Respond respond) {
     const FormResult form = parseForm(query);
     const auto given = form.fields.find("appId");
-    const auto appId = given == form.fields.end() ? std::optional(ThisGame)
-                                                  : decimalIn(given->second, 1, std::numeric_limits<std::int32_t>::max());
+    const auto appId = given == form.fields.end()
+                           ? std::optional(ThisGame)
+                           : decimalIn(given->second, 1, std::numeric_limits<std::int32_t>::max());
     if (!form.error.empty() || !appId) {
         respond(errorOf(ErrorType::BadValue, "appId must be decimal", 400));
         return;
     }
-    viaStore<std::vector<OpenCount>>([app = *appId](Records& r) { return r.opens(app); },
-                                     [](const std::vector<OpenCount>& counts) {
-                                         json list = json::array();
-                                         for (const OpenCount& c : counts) {
-                                             list.push_back({{"packinfo", c.package}, {"adType", c.adType}, {"opens", c.opens}});
-                                         }
-                                         return jsonReply(json{{"opens", list}});
-                                     },
-                                     std::move(respond));
+    viaStore<std::vector<OpenCount>>(
+        [app = *appId](Records& r) { return r.opens(app); },
+        [](const std::vector<OpenCount>& counts) {
+            json list = json::array();
+            for (const OpenCount& c : counts) {
+                list.push_back({{"packinfo", c.package}, {"adType", c.adType}, {"opens", c.opens}});
+            }
+            return jsonReply(json{{"opens", list}});
+        },
+        std::move(respond));
 }
 
 void GameService::health(Respond respond) {
     viaStore<bool>([](Records& r) { return r.ping(), true; },
-                   [](bool) { return jsonReply(json{{"state", "ok"}}); }, std::move(respond));
+                   [](bool) {
+                       return jsonReply(json{{"state", "ok"}});
+                   },
+                   std::move(respond));
 }
 
 } // namespace orbtangle::server

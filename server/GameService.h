@@ -38,7 +38,8 @@ class GameService {
     void statistics(std::string_view query, Respond respond);
     void health(Respond respond);
     // Runs `work` on the store and replies with what `reply` makes of it once it is durable.
-    template <class Result, class Work, class MakeReply> void viaStore(Work work, MakeReply reply, Respond respond);
+    template <class Result, class Work, class MakeReply>
+    void viaStore(Work work, MakeReply reply, Respond respond);
 
     nlohmann::json configuration;
     FileService files;

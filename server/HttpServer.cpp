@@ -51,14 +51,16 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         stream.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(server.limits.requestTimeoutSeconds)));
         waitingForRequest = true;
-        http::async_read(stream, buffer, *parser,
-                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+        http::async_read(
+            stream, buffer, *parser,
+            [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec) {
         waitingForRequest = false;
         if (ec == http::error::body_limit) {
-            refuse(413, "the request body is larger than " + std::to_string(server.limits.maxBodyBytes) + " bytes");
+            refuse(413, "the request body is larger than " + std::to_string(server.limits.maxBodyBytes) +
+                            " bytes");
             return;
         }
         if (ec == http::error::header_limit) {
@@ -72,8 +74,9 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
             close();
             return;
         }
-        if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::operation_aborted ||
-            ec == asio::error::connection_reset || ec == asio::error::bad_descriptor) {
+        if (ec == http::error::end_of_stream || ec == asio::error::eof ||
+            ec == asio::error::operation_aborted || ec == asio::error::connection_reset ||
+            ec == asio::error::bad_descriptor) {
             close();
             return;
         }
@@ -96,15 +99,16 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         // No deadline while the handler works (a store write may queue); the reply restarts it.
         stream.expires_never();
         // The pending reply is work: the server keeps running until it has been written.
-        server.handler(std::move(incoming), [self = shared_from_this(), work = asio::make_work_guard(server.io)](
-                                                Reply reply) {
+        server.handler(std::move(incoming), [self = shared_from_this(),
+                                             work = asio::make_work_guard(server.io)](Reply reply) {
             asio::post(self->stream.get_executor(),
                        [self, reply = std::move(reply)]() mutable { self->write(std::move(reply)); });
         });
     }
 
     void refuse(unsigned status, const std::string& why) {
-        logEvent("info", "refused", {{"client", clientAddress()}, {"status", std::to_string(status)}, {"why", why}});
+        logEvent("info", "refused",
+                 {{"client", clientAddress()}, {"status", std::to_string(status)}, {"why", why}});
         keepAlive = false;
         write(server.refusal(status, why));
     }
@@ -177,26 +181,27 @@ unsigned short HttpServer::listen(const std::string& address, unsigned short por
 }
 
 void HttpServer::accept(const std::shared_ptr<tcp::acceptor>& acceptor, int listener) {
-    acceptor->async_accept(asio::make_strand(io), [this, acceptor, listener](beast::error_code ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || !acceptor->is_open()) {
-            return;
-        }
-        if (!ec) {
-            std::unique_lock guard(sessionsLock);
-            if (sessions.size() >= limits.maxConnections) {
-                guard.unlock();
-                logEvent("warn", "connection_refused", {{"why", "too many connections"}});
-                beast::error_code ignored;
-                socket.close(ignored);
-            } else {
-                auto session = std::make_shared<Session>(*this, std::move(socket), listener);
-                const auto entry = sessions.insert(sessions.end(), session);
-                guard.unlock();
-                session->start(entry);
+    acceptor->async_accept(
+        asio::make_strand(io), [this, acceptor, listener](beast::error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor->is_open()) {
+                return;
             }
-        }
-        accept(acceptor, listener);
-    });
+            if (!ec) {
+                std::unique_lock guard(sessionsLock);
+                if (sessions.size() >= limits.maxConnections) {
+                    guard.unlock();
+                    logEvent("warn", "connection_refused", {{"why", "too many connections"}});
+                    beast::error_code ignored;
+                    socket.close(ignored);
+                } else {
+                    auto session = std::make_shared<Session>(*this, std::move(socket), listener);
+                    const auto entry = sessions.insert(sessions.end(), session);
+                    guard.unlock();
+                    session->start(entry);
+                }
+            }
+            accept(acceptor, listener);
+        });
 }
 
 void HttpServer::forget(std::list<std::weak_ptr<Session>>::iterator entry) {

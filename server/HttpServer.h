@@ -44,7 +44,8 @@ struct Reply {
     std::vector<Header> headers;
 };
 
-inline Reply makeReply(unsigned status, std::string contentType, std::string body, std::vector<Header> headers = {}) {
+inline Reply makeReply(unsigned status, std::string contentType, std::string body,
+                       std::vector<Header> headers = {}) {
     return Reply{status, std::move(contentType), std::move(body), std::move(headers)};
 }
 
@@ -59,7 +60,8 @@ using RefusalReply = std::function<Reply(unsigned status, const std::string& why
 // adds the listeners, a connection cap, headers every reply carries, and a graceful stop.
 class HttpServer {
   public:
-    HttpServer(HttpLimits limits, RequestHandler handler, RefusalReply refusal, std::vector<Header> everyReply);
+    HttpServer(HttpLimits limits, RequestHandler handler, RefusalReply refusal,
+               std::vector<Header> everyReply);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

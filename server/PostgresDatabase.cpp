@@ -22,7 +22,8 @@ class PostgresDatabase final : public Database {
             throw DatabaseError("cannot connect to PostgreSQL: " + why);
         }
         // Notices (e.g. "relation already exists, skipping") are not the operator's concern.
-        PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            connection, [](void*, const char*) {}, nullptr);
     }
     ~PostgresDatabase() override { PQfinish(connection); }
     PostgresDatabase(const PostgresDatabase&) = delete;
@@ -46,8 +47,9 @@ class PostgresDatabase final : public Database {
         std::vector<std::string> texts;
         texts.reserve(values.size());
         for (const SqlValue& value : values) {
-            texts.push_back(std::holds_alternative<std::int64_t>(value) ? std::to_string(std::get<std::int64_t>(value))
-                                                                       : std::get<std::string>(value));
+            texts.push_back(std::holds_alternative<std::int64_t>(value)
+                                ? std::to_string(std::get<std::int64_t>(value))
+                                : std::get<std::string>(value));
         }
         std::vector<const char*> pointers;
         for (const std::string& text : texts) {

@@ -85,7 +85,8 @@ std::int64_t integer(const std::optional<std::string>& text) {
     return text ? std::stoll(*text) : 0;
 }
 
-template <class... Values> std::vector<SqlRow> run(Database& db, const Statement& statement, Values&&... values) {
+template <class... Values>
+std::vector<SqlRow> run(Database& db, const Statement& statement, Values&&... values) {
     const std::array<SqlValue, sizeof...(Values)> bound{SqlValue(std::forward<Values>(values))...};
     return db.run(statement.name, bound);
 }
@@ -134,8 +135,8 @@ SavedProgress Records::registerDevice(const DeviceInfo& d, std::int64_t nowMs) {
 
 void Records::saveUpload(const Upload& u, std::int64_t nowMs) {
     const DeviceInfo& d = u.device;
-    run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score, u.gems, u.starString,
-        u.scoreString);
+    run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score, u.gems,
+        u.starString, u.scoreString);
 }
 
 void Records::countOpen(std::int64_t appId, const std::string& package, std::int64_t adType) {
@@ -151,9 +152,9 @@ std::vector<RankedEntry> Records::leaderboard(std::int64_t appId, std::int64_t l
     for (const SqlRow& row : run(db, Top, appId, limit, yours)) {
         const std::int64_t score = integer(row[1]);
         const bool isYou = integer(row[2]) == 1;
-        const std::int64_t rank =
-            !entries.empty() && entries.back().score == score ? entries.back().rank
-                                                              : static_cast<std::int64_t>(entries.size()) + 1;
+        const std::int64_t rank = !entries.empty() && entries.back().score == score
+                                      ? entries.back().rank
+                                      : static_cast<std::int64_t>(entries.size()) + 1;
         entries.push_back({rank, row[0].value_or(""), score, isYou});
         youListed = youListed || isYou;
     }

@@ -63,7 +63,8 @@ class Records {
 
     // The best `limit` devices with a score, best first (equal scores share a rank, the earlier
     // best first); when `you` names a device with a score outside them, its own row follows.
-    std::vector<RankedEntry> leaderboard(std::int64_t appId, std::int64_t limit, const std::optional<std::string>& you);
+    std::vector<RankedEntry> leaderboard(std::int64_t appId, std::int64_t limit,
+                                         const std::optional<std::string>& you);
     std::vector<OpenCount> opens(std::int64_t appId);
     void ping();
 

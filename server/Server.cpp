@@ -65,21 +65,26 @@ int runServer(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        logEvent("error", "start_failed", {{"why", "cannot create " + options.dataDir.string() + ": " + ec.message()}});
+        logEvent("error", "start_failed",
+                 {{"why", "cannot create " + options.dataDir.string() + ": " + ec.message()}});
         return 1;
     }
     try {
         // SQLite has one writer; more connections would only wait for its lock.
-        StoreWorkers store(connectionTo(options), isSqlite(options) ? 1 : options.dbConnections, options.maxBatch);
+        StoreWorkers store(connectionTo(options), isSqlite(options) ? 1 : options.dbConnections,
+                           options.maxBatch);
         GameService service(options, store);
         HttpServer http(
             options.http,
-            [&service](IncomingRequest&& request, Respond respond) { service.handle(std::move(request), std::move(respond)); },
+            [&service](IncomingRequest&& request, Respond respond) {
+                service.handle(std::move(request), std::move(respond));
+            },
             &GameService::refusal, GameService::corsHeaders());
 
         std::vector<std::pair<unsigned short, Listener>> bound;
         for (const Port& port : portsOf(options)) {
-            bound.emplace_back(http.listen(options.bind, port.number, static_cast<int>(port.serves)), port.serves);
+            bound.emplace_back(http.listen(options.bind, port.number, static_cast<int>(port.serves)),
+                               port.serves);
         }
         boost::asio::io_context signals;
         boost::asio::signal_set stopSignals(signals, SIGTERM, SIGINT);
@@ -92,7 +97,8 @@ int runServer(const std::vector<std::string>& args) {
         std::thread signalThread([&signals] { signals.run(); });
 
         logEvent("info", "started",
-                 {{"store", isSqlite(options) ? "sqlite" : "postgresql"}, {"files", options.files.string()},
+                 {{"store", isSqlite(options) ? "sqlite" : "postgresql"},
+                  {"files", options.files.string()},
                   {"data_dir", options.dataDir.string()}});
         for (const auto& [port, serves] : bound) {
             announceListening(options.bind, port);

@@ -18,24 +18,25 @@ using nlohmann::json;
 enum class Kind { Integer, Text, TextOrNull };
 const std::map<std::string, Kind>& replyMembers() {
     static const std::map<std::string, Kind> members{
-        {"iosid", Kind::Text},         {"CongfigVersion", Kind::Integer}, {"updateVer", Kind::Integer},
-        {"Submit_Cha", Kind::Integer}, {"InAdShow", Kind::Integer},       {"TuiRate", Kind::Integer},
-        {"TuiIcon", Kind::Text},       {"TuiAppId", Kind::Text},          {"IAd_Show", Kind::Integer},
-        {"IAd_Unit", Kind::TextOrNull}, {"FlowAppInfo", Kind::Text},      {"FlowTuiIcon", Kind::Text},
+        {"iosid", Kind::Text},          {"CongfigVersion", Kind::Integer}, {"updateVer", Kind::Integer},
+        {"Submit_Cha", Kind::Integer},  {"InAdShow", Kind::Integer},       {"TuiRate", Kind::Integer},
+        {"TuiIcon", Kind::Text},        {"TuiAppId", Kind::Text},          {"IAd_Show", Kind::Integer},
+        {"IAd_Unit", Kind::TextOrNull}, {"FlowAppInfo", Kind::Text},       {"FlowTuiIcon", Kind::Text},
         {"FlowTuiAppleId", Kind::Text},
     };
     return members;
 }
 
 json defaultConfiguration() {
-    return json{{"iosid", ""},        {"CongfigVersion", 1}, {"updateVer", 1},      {"Submit_Cha", 1},
-                {"InAdShow", 0},      {"TuiRate", 0},        {"TuiIcon", ""},       {"TuiAppId", ""},
-                {"IAd_Show", 1},      {"IAd_Unit", nullptr}, {"FlowAppInfo", ""},   {"FlowTuiIcon", ""},
+    return json{{"iosid", ""},         {"CongfigVersion", 1}, {"updateVer", 1},    {"Submit_Cha", 1},
+                {"InAdShow", 0},       {"TuiRate", 0},        {"TuiIcon", ""},     {"TuiAppId", ""},
+                {"IAd_Show", 1},       {"IAd_Unit", nullptr}, {"FlowAppInfo", ""}, {"FlowTuiIcon", ""},
                 {"FlowTuiAppleId", ""}};
 }
 
 bool fitsInt32(const json& value) {
-    return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX;
+    return value.is_number_integer() && value.get<std::int64_t>() >= INT32_MIN &&
+           value.get<std::int64_t>() <= INT32_MAX;
 }
 
 std::string checkConfiguration(const json& table) {
@@ -87,12 +88,16 @@ std::optional<double> positiveNumber(const std::string& text) {
 
 Setting textSetting(std::string ServerOptions::*field) {
     return {[field](ServerOptions& o, const std::string& v) { return o.*field = v, !v.empty(); },
-            [field](ServerOptions& o, const json& v) { return v.is_string() && (o.*field = v.get<std::string>(), true); }};
+            [field](ServerOptions& o, const json& v) {
+                return v.is_string() && (o.*field = v.get<std::string>(), true);
+            }};
 }
 
 Setting pathSetting(std::filesystem::path ServerOptions::*field) {
     return {[field](ServerOptions& o, const std::string& v) { return o.*field = v, !v.empty(); },
-            [field](ServerOptions& o, const json& v) { return v.is_string() && (o.*field = v.get<std::string>(), true); }};
+            [field](ServerOptions& o, const json& v) {
+                return v.is_string() && (o.*field = v.get<std::string>(), true);
+            }};
 }
 
 template <class Apply> Setting wholeSetting(std::int64_t min, std::int64_t max, Apply apply) {
@@ -128,18 +133,30 @@ const std::map<std::string, Setting>& settings() {
     static const std::map<std::string, Setting> table{
         {"data-dir", pathSetting(&ServerOptions::dataDir)},
         {"bind", textSetting(&ServerOptions::bind)},
-        {"port", wholeSetting(0, 65535, [](ServerOptions& o, std::int64_t v) { o.port = static_cast<unsigned short>(v); })},
+        {"port",
+         wholeSetting(0, 65535,
+                      [](ServerOptions& o, std::int64_t v) { o.port = static_cast<unsigned short>(v); })},
         {"db", textSetting(&ServerOptions::db)},
         {"files", pathSetting(&ServerOptions::files)},
-        {"request-timeout", numberSetting([](ServerOptions& o, double v) { o.http.requestTimeoutSeconds = v; })},
-        {"max-body", wholeSetting(64, 64 << 20, [](ServerOptions& o, std::int64_t v) { o.http.maxBodyBytes = static_cast<std::size_t>(v); })},
-        {"max-connections", wholeSetting(1, 1 << 20, [](ServerOptions& o, std::int64_t v) { o.http.maxConnections = static_cast<std::size_t>(v); })},
+        {"request-timeout",
+         numberSetting([](ServerOptions& o, double v) { o.http.requestTimeoutSeconds = v; })},
+        {"max-body", wholeSetting(64, 64 << 20,
+                                  [](ServerOptions& o, std::int64_t v) {
+                                      o.http.maxBodyBytes = static_cast<std::size_t>(v);
+                                  })},
+        {"max-connections", wholeSetting(1, 1 << 20,
+                                         [](ServerOptions& o, std::int64_t v) {
+                                             o.http.maxConnections = static_cast<std::size_t>(v);
+                                         })},
         {"ip-rate", numberSetting([](ServerOptions& o, double v) { o.perIp.perSecond = v; })},
         {"ip-burst", numberSetting([](ServerOptions& o, double v) { o.perIp.burst = v; })},
         {"device-rate", numberSetting([](ServerOptions& o, double v) { o.perDevice.perSecond = v; })},
         {"device-burst", numberSetting([](ServerOptions& o, double v) { o.perDevice.burst = v; })},
-        {"threads", wholeSetting(0, 256, [](ServerOptions& o, std::int64_t v) { o.threads = static_cast<int>(v); })},
-        {"db-connections", wholeSetting(1, 256, [](ServerOptions& o, std::int64_t v) { o.dbConnections = static_cast<int>(v); })},
+        {"threads",
+         wholeSetting(0, 256, [](ServerOptions& o, std::int64_t v) { o.threads = static_cast<int>(v); })},
+        {"db-connections",
+         wholeSetting(1, 256,
+                      [](ServerOptions& o, std::int64_t v) { o.dbConnections = static_cast<int>(v); })},
     };
     return table;
 }
@@ -239,8 +256,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     if (options.files.empty()) {
         options.files = options.dataDir / "files";
     }
-    if (!options.db.empty() && options.db.rfind("postgresql://", 0) != 0 && options.db.rfind("postgres://", 0) != 0 &&
-        options.db.rfind("sqlite:", 0) != 0) {
+    if (!options.db.empty() && options.db.rfind("postgresql://", 0) != 0 &&
+        options.db.rfind("postgres://", 0) != 0 && options.db.rfind("sqlite:", 0) != 0) {
         result.error = "--db must start with postgresql:// or sqlite:";
     }
     return result;

@@ -15,7 +15,8 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 class SqliteDatabase final : public Database {
   public:
     explicit SqliteDatabase(const std::filesystem::path& file) {
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        if (sqlite3_open_v2(file.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close(db);
@@ -85,11 +86,11 @@ class SqliteDatabase final : public Database {
         if (index == 0) {
             throw DatabaseError("statement has no parameter " + name);
         }
-        const int rc = std::holds_alternative<std::int64_t>(value)
-                           ? sqlite3_bind_int64(statement, index, std::get<std::int64_t>(value))
-                           : sqlite3_bind_text(statement, index, std::get<std::string>(value).data(),
-                                               static_cast<int>(std::get<std::string>(value).size()),
-                                               SQLITE_TRANSIENT);
+        const int rc =
+            std::holds_alternative<std::int64_t>(value)
+                ? sqlite3_bind_int64(statement, index, std::get<std::int64_t>(value))
+                : sqlite3_bind_text(statement, index, std::get<std::string>(value).data(),
+                                    static_cast<int>(std::get<std::string>(value).size()), SQLITE_TRANSIENT);
         if (rc != SQLITE_OK) {
             throw DatabaseError(std::string("sqlite bind: ") + sqlite3_errmsg(db));
         }
@@ -113,7 +114,8 @@ class SqliteDatabase final : public Database {
                     row.emplace_back();
                 } else {
                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                    row.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+                    row.emplace_back(
+                        std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
                 }
             }
             rows.push_back(std::move(row));

@@ -6,7 +6,8 @@
 
 namespace orbtangle::server {
 
-StoreWorkers::StoreWorkers(Connect c, int workers, std::size_t batch) : connect(std::move(c)), maxBatch(batch) {
+StoreWorkers::StoreWorkers(Connect c, int workers, std::size_t batch)
+    : connect(std::move(c)), maxBatch(batch) {
     Connection first = connectNow();
     threads.emplace_back([this, first = std::move(first)]() mutable { serve(std::move(first)); });
     for (int i = 1; i < workers; ++i) {
