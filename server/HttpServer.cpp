@@ -8,6 +8,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -18,6 +19,10 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
+
+namespace {
+constexpr std::size_t MaxDrainedBytes = 64u << 20;
+} // namespace
 
 class HttpServer::Session : public std::enable_shared_from_this<Session> {
   public:
@@ -110,7 +115,25 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         logEvent("info", "refused",
                  {{"client", clientAddress()}, {"status", std::to_string(status)}, {"why", why}});
         keepAlive = false;
+        drainAfterReply = true;
         write(server.refusal(status, why));
+    }
+
+    // A client still sending a refused body would get a reset, and lose the reply, if the
+    // connection closed with its bytes unread; so they are read and dropped for a little while.
+    void drainThenClose() {
+        beast::error_code ignored;
+        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        stream.expires_after(std::chrono::seconds(2));
+        stream.async_read_some(asio::buffer(scratch),
+                               [self = shared_from_this()](beast::error_code ec, std::size_t got) {
+                                   self->drained += got;
+                                   if (ec || self->drained > MaxDrainedBytes) {
+                                       self->stream.close();
+                                   } else {
+                                       self->drainThenClose();
+                                   }
+                               });
     }
 
     void write(Reply reply) {
@@ -131,7 +154,9 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
             std::chrono::duration<double>(server.limits.requestTimeoutSeconds)));
         http::async_write(stream, *response,
                           [self = shared_from_this(), response](beast::error_code ec, std::size_t) {
-                              if (ec || !response->keep_alive()) {
+                              if (!ec && self->drainAfterReply) {
+                                  self->drainThenClose();
+                              } else if (ec || !response->keep_alive()) {
                                   self->close();
                               } else {
                                   self->readRequest();
@@ -160,6 +185,9 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
     bool waitingForRequest = false;
     bool keepAlive = false;
     bool closeAfterReply = false;
+    bool drainAfterReply = false;
+    std::size_t drained = 0;
+    std::array<char, 16384> scratch{};
     unsigned version = 11;
 };
 
