@@ -38,7 +38,8 @@ TEST_P(StopTest, EveryUploadTheServerAcknowledgedIsStoredAfterItStops) {
     for (int d = 0; d < Devices; ++d) {
         clients.emplace_back([&, d] {
             for (int score = 1; !over; ++score) {
-                const auto reply = postForm(serving, formOf(uploadFields("crash-" + std::to_string(d), score))).json();
+                const auto reply =
+                    postForm(serving, formOf(uploadFields("crash-" + std::to_string(d), score))).json();
                 if (!reply.is_object() || reply.value("state", "") != "success") {
                     break; // the server is gone
                 }
@@ -73,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopTest,
                                             ::testing::Values(StopCase{"Killed", SIGKILL, 128 + SIGKILL},
                                                               StopCase{"Terminated", SIGTERM, 0})),
                          [](const auto& param) {
-                             return BackendName{}(::testing::TestParamInfo<Backend>(std::get<0>(param.param), 0)) +
+                             return BackendName{}(
+                                        ::testing::TestParamInfo<Backend>(std::get<0>(param.param), 0)) +
                                     std::get<1>(param.param).label;
                          });
 
@@ -91,7 +93,8 @@ TEST_P(SharedStoreTest, TwoServerProcessesOnOneStoreNeverLowerABestScore) {
             std::mt19937 random(static_cast<unsigned>(c));
             for (int i = 0; i < 40; ++i) {
                 const int score = std::uniform_int_distribution<int>(1, 1000000)(random);
-                if (postForm(target, formOf(uploadFields("shared", score))).json().value("state", "") != "success") {
+                if (postForm(target, formOf(uploadFields("shared", score))).json().value("state", "") !=
+                    "success") {
                     ++failed;
                     continue;
                 }

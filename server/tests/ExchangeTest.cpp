@@ -29,8 +29,8 @@ std::string twice(const Fields& fields, const std::string& name) {
 }
 
 const Fields Config{{"synctype", "branddata"}, {"appId", "53"}, {"phoneType", "android"}, {"ver", "0"}};
-const Fields Statistics{{"appId", "53"},     {"phoneType", "android"}, {"phoneId", "dev-s"},
-                        {"packinfo", "com.x"}, {"adType", "1"},        {"isvalid", "2"}};
+const Fields Statistics{{"appId", "53"},       {"phoneType", "android"}, {"phoneId", "dev-s"},
+                        {"packinfo", "com.x"}, {"adType", "1"},          {"isvalid", "2"}};
 const std::string SqlText = "1'); DROP TABLE devices; --";
 
 struct BadCase {
@@ -107,7 +107,8 @@ TEST_P(BadInputTest, SqlMetacharactersInTextFieldsAreStoredAsTheTextTheyAre) {
     Fields upload = uploadFields(SqlText, 400, 1, SqlText);
     upload = with(with(with(upload, "Ratio", SqlText), "lStarString", SqlText), "Emails", SqlText);
     ASSERT_EQ(postForm(port(), formOf(upload)).json()["state"], "success");
-    ASSERT_EQ(postForm(port(), formOf(with(with(Statistics, "packinfo", SqlText), "phoneId", SqlText))).json()["state"],
+    ASSERT_EQ(postForm(port(), formOf(with(with(Statistics, "packinfo", SqlText), "phoneId", SqlText)))
+                  .json()["state"],
               "success");
 
     const auto restored = postForm(port(), formOf(progressFields(SqlText, SqlText))).json();
@@ -119,7 +120,8 @@ TEST_P(BadInputTest, SqlMetacharactersInTextFieldsAreStoredAsTheTextTheyAre) {
     EXPECT_EQ(request(port(), "GET", "/statistics?appId=53").json()["opens"][0]["packinfo"], SqlText);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, BadInputTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName{});
+INSTANTIATE_TEST_SUITE_P(Backends, BadInputTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName{});
 
 } // namespace
 } // namespace servertest

@@ -37,10 +37,10 @@ TEST_P(RoutesTest, TheFileServiceServesItsFolderAndNothingOutsideIt) {
 
     for (const std::string escape :
          {"/files/../secret.txt", "/files/%2e%2e/secret.txt", "/files/GameConfig/..%2F..%2Fsecret.txt",
-          "/files/%2E%2E%2Fsecret.txt", "/files//etc/passwd", "/files/%2Fetc%2Fpasswd", "/files/..%5Csecret.txt",
-          "/files/GameConfig/Larkhollow/levels.txt%00.png", "/files/link.txt", "/files/GameConfig",
-          "/files/GameConfig/", "/files/", "/files/./GameConfig/Larkhollow/levels.txt", "/files/missing.png",
-          "/files/test.sqlite3", "/files/../test.sqlite3"}) {
+          "/files/%2E%2E%2Fsecret.txt", "/files//etc/passwd", "/files/%2Fetc%2Fpasswd",
+          "/files/..%5Csecret.txt", "/files/GameConfig/Larkhollow/levels.txt%00.png", "/files/link.txt",
+          "/files/GameConfig", "/files/GameConfig/", "/files/", "/files/./GameConfig/Larkhollow/levels.txt",
+          "/files/missing.png", "/files/test.sqlite3", "/files/../test.sqlite3"}) {
         SCOPED_TRACE(escape);
         const HttpAnswer answer = request(port(), "GET", escape);
         EXPECT_EQ(answer.status, 404);
@@ -67,7 +67,8 @@ TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) 
     EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
     EXPECT_NE(page.body.find("&lt;b&gt;Bea&lt;/b&gt;"), std::string::npos);
     EXPECT_EQ(page.body.find("<b>Bea"), std::string::npos);
-    for (const HttpAnswer& answer : {json, page, request(port(), "GET", "/leaderboard.html?around=phone-a-123")}) {
+    for (const HttpAnswer& answer :
+         {json, page, request(port(), "GET", "/leaderboard.html?around=phone-a-123")}) {
         EXPECT_EQ(answer.body.find("phone-"), std::string::npos) << answer.body;
     }
     for (const std::string bad : {"/leaderboard?limit=0", "/leaderboard?limit=101", "/leaderboard?appId=x",
@@ -144,16 +145,18 @@ std::size_t trickle(int port, const std::string& bytes, std::chrono::millisecond
 TEST_P(RoutesTest, AClientTricklingItsRequestIsDroppedWhenItsTimeRunsOut) {
     start({"--request-timeout", "1"});
     const std::string body = formOf(progressFields("dev-slow"));
-    const std::string slow = "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                             "Content-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string slow =
+        "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
     // Forty bytes at 100 ms take four seconds: well past the one-second limit.
     EXPECT_LT(trickle(port(), slow.substr(0, 40), std::chrono::milliseconds(100)), 40u);
     EXPECT_NE(server->log().find("event=request_timeout"), std::string::npos);
     EXPECT_EQ(postForm(port(), body).json()["state"], "success");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RoutesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName{});
+INSTANTIATE_TEST_SUITE_P(Backends, RoutesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName{});
 
 } // namespace
 } // namespace servertest

@@ -26,8 +26,8 @@ class ServerTestBase : public ::testing::Test {
     std::unique_ptr<ServerProcess> server;
 };
 
-#define SERVERTEST_USE_STORE(backend)                                                                       \
-    if (!useStore(backend)) {                                                                               \
+#define SERVERTEST_USE_STORE(backend)                                                                        \
+    if (!useStore(backend)) {                                                                                \
         GTEST_SKIP() << "no PostgreSQL server: set ORBTANGLE_TEST_POSTGRES_URL (CI does)";                   \
     }
 

@@ -9,9 +9,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <random>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace servertest {
@@ -76,9 +76,10 @@ std::unique_ptr<orbtangle::server::Database> TestStore::open() const {
 std::string TestStore::snapshot() const {
     auto db = open();
     std::string all;
-    for (const char* sql : {"SELECT app_id, phone_id, phone_type, name, ratio, best, gems, star_string, score_string "
-                            "FROM devices ORDER BY app_id, phone_id",
-                            "SELECT app_id, package, ad_type, opens FROM opens ORDER BY app_id, package, ad_type"}) {
+    for (const char* sql :
+         {"SELECT app_id, phone_id, phone_type, name, ratio, best, gems, star_string, score_string "
+          "FROM devices ORDER BY app_id, phone_id",
+          "SELECT app_id, package, ad_type, opens FROM opens ORDER BY app_id, package, ad_type"}) {
         for (const auto& row : db->query(sql)) {
             for (const auto& field : row) {
                 all += field.value_or("NULL") + "|";
@@ -91,8 +92,14 @@ std::string TestStore::snapshot() const {
 }
 
 ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> extra) {
-    std::vector<std::string> args{ORBTANGLE_SERVER_EXECUTABLE, "--port",    "0",          "--data-dir",
-                                  store.folder().string(),     "--db",      store.url(),  "--files",
+    std::vector<std::string> args{ORBTANGLE_SERVER_EXECUTABLE,
+                                  "--port",
+                                  "0",
+                                  "--data-dir",
+                                  store.folder().string(),
+                                  "--db",
+                                  store.url(),
+                                  "--files",
                                   (store.folder() / "files").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     int pipeFds[2];
@@ -193,7 +200,8 @@ HttpAnswer request(int port, const std::string& method, const std::string& targe
         asio::io_context io;
         beast::tcp_stream stream(io);
         stream.expires_after(std::chrono::seconds(20));
-        stream.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+        stream.connect(
+            asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
         http::request<http::string_body> out(http::string_to_verb(method), target, 11);
         out.set(http::field::host, "127.0.0.1");
         if (!body.empty() || method == "POST") {
@@ -231,18 +239,29 @@ std::string formOf(const std::vector<std::pair<std::string, std::string>>& field
     return body;
 }
 
-std::vector<std::pair<std::string, std::string>> progressFields(const std::string& phoneId, const std::string& name) {
-    return {{"synctype", "updatedata"}, {"appId", "53"}, {"phoneType", "android"}, {"phoneId", phoneId},
-            {"Ratio", "1080x1920"},     {"PName", name}, {"Emails", ""}};
+std::vector<std::pair<std::string, std::string>> progressFields(const std::string& phoneId,
+                                                                const std::string& name) {
+    return {{"synctype", "updatedata"},
+            {"appId", "53"},
+            {"phoneType", "android"},
+            {"phoneId", phoneId},
+            {"Ratio", "1080x1920"},
+            {"PName", name},
+            {"Emails", ""}};
 }
 
 std::vector<std::pair<std::string, std::string>> uploadFields(const std::string& phoneId, int score, int gems,
-                                                               const std::string& name) {
-    return {{"synctype", "updatedata"}, {"appId", "53"},
-            {"phoneType", "android"},   {"phoneId", phoneId},
-            {"gems", std::to_string(gems)}, {"score", std::to_string(score)},
-            {"lStarString", "1"},       {"lScoreString", "1"},
-            {"Ratio", "1080x1920"},     {"PName", name},
+                                                              const std::string& name) {
+    return {{"synctype", "updatedata"},
+            {"appId", "53"},
+            {"phoneType", "android"},
+            {"phoneId", phoneId},
+            {"gems", std::to_string(gems)},
+            {"score", std::to_string(score)},
+            {"lStarString", "1"},
+            {"lScoreString", "1"},
+            {"Ratio", "1080x1920"},
+            {"PName", name},
             {"Emails", ""}};
 }
 

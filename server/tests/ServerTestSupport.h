@@ -86,14 +86,16 @@ struct HttpAnswer {
 };
 
 // One request on a fresh connection, through Boost.Beast's client.
-HttpAnswer request(int port, const std::string& method, const std::string& target, const std::string& body = "",
+HttpAnswer request(int port, const std::string& method, const std::string& target,
+                   const std::string& body = "",
                    const std::string& contentType = "application/x-www-form-urlencoded");
 HttpAnswer postForm(int port, const std::string& body);
 
 // Form text from fields in order, percent-encoded.
 std::string formOf(const std::vector<std::pair<std::string, std::string>>& fields);
-std::vector<std::pair<std::string, std::string>> progressFields(const std::string& phoneId, const std::string& name = "Ann");
-std::vector<std::pair<std::string, std::string>> uploadFields(const std::string& phoneId, int score, int gems = 0,
-                                                               const std::string& name = "Ann");
+std::vector<std::pair<std::string, std::string>> progressFields(const std::string& phoneId,
+                                                                const std::string& name = "Ann");
+std::vector<std::pair<std::string, std::string>> uploadFields(const std::string& phoneId, int score,
+                                                              int gems = 0, const std::string& name = "Ann");
 
 } // namespace servertest

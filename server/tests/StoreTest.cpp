@@ -142,9 +142,10 @@ TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow
     records->saveUpload(upload("f", 999, 0, "Fay"), 60);
     db->query("UPDATE devices SET app_id = 54 WHERE phone_id = 'f'");
 
-    EXPECT_EQ(plain(records->leaderboard(53, 10, std::nullopt)),
-              (std::vector<Ranked>{{1, "Bea", 800, false}, {2, "Ann", 500, false}, {2, "Cid", 500, false},
-                                   {4, "Dot", 100, false}}));
+    EXPECT_EQ(
+        plain(records->leaderboard(53, 10, std::nullopt)),
+        (std::vector<Ranked>{
+            {1, "Bea", 800, false}, {2, "Ann", 500, false}, {2, "Cid", 500, false}, {4, "Dot", 100, false}}));
     EXPECT_EQ(plain(records->leaderboard(53, 2, std::string("c"))),
               (std::vector<Ranked>{{1, "Bea", 800, false}, {2, "Ann", 500, false}, {2, "Cid", 500, true}}));
     EXPECT_EQ(plain(records->leaderboard(53, 2, std::string("d"))),
@@ -170,7 +171,8 @@ TEST_P(StoreTest, OpensAreCountedPerPromotedAppAndPlace) {
     EXPECT_EQ(opens[1].opens, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName{});
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName{});
 
 } // namespace
 } // namespace servertest
