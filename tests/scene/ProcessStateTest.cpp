@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassWideCase{"ScreenAdaptation", [] { ScreenAdaptation::clip_flash_height = 40; },
                       [] { return ScreenAdaptation::clip_flash_height == 0 && !ScreenAdaptation::canDraw; }},
         ClassWideCase{"CoordinateSystem", [] { CoordinateSystem::Reinit(640, 480); },
-                      [] { return CoordinateSystem::Flash_Clip_width == 0 && CoordinateSystem::Engine_Clip_Height == 0; }},
+                      [] {
+                          return CoordinateSystem::Flash_Clip_width == 0 &&
+                                 CoordinateSystem::Engine_Clip_Height == 0;
+                      }},
         ClassWideCase{"SimpleButton", [] { SimpleButton::_button_downframe = 5; },
                       [] { return SimpleButton::_button_downframe == 2; }},
         ClassWideCase{"ChildCounter", [] { Corvel::Core::Display::DisplayObject::OBEJCT_ID = 12; },
@@ -83,11 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return GameData::IsDebug == GameData::DebugBuild; }},
         ClassWideCase{"ExchangeLimits", [] { PhoneInterface::setTransferLimits({.maxBodyBytes = 1}); },
                       [] { return PhoneInterface::transferLimits().maxBodyBytes == 256u * 1024u; }},
-        ClassWideCase{"DownloadLimits", [] { UHttp::setTransferLimits({.maxBodyBytes = 1}); },
-                      [] { return UHttp::transferLimits().maxBodyBytes == engine::HttpOptions{}.maxBodyBytes; }},
+        ClassWideCase{
+            "DownloadLimits", [] { UHttp::setTransferLimits({.maxBodyBytes = 1}); },
+            [] { return UHttp::transferLimits().maxBodyBytes == engine::HttpOptions{}.maxBodyBytes; }},
         ClassWideCase{"BridgeFactory",
                       [] {
-                          StageGameData::bridgeFactory = [](engine::SceneObject&, std::int32_t) -> PhoneInterface& {
+                          StageGameData::bridgeFactory = [](engine::SceneObject&,
+                                                            std::int32_t) -> PhoneInterface& {
                               throw std::logic_error("not called");
                           };
                       },
