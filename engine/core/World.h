@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/AppInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -146,7 +147,7 @@ class World {
     std::vector<Routine> routines;
     std::vector<std::function<void()>> frameEndWork;
 
-    Vec2 screen{480, 800};
+    Vec2 screen = AppInfo::current().designSize;
     mutable Ref<Camera> cachedCamera;
     std::deque<PointerInput> pointerQueue;
     Vec2 pointer{};

@@ -3,12 +3,12 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Prefs.h"
 #include "game/rules/Drag.h"
-#include "host/Bot.h"
 #include "host/DesktopSettings.h"
 #include "host/GameRuntime.h"
 #include "host/NetworkProbe.h"
 #include "host/WebPages.h"
 #include "host/tests/DriveProcess.h"
+#include "tools/Bot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
