@@ -15,9 +15,9 @@
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/WindowBackend.h"
 #include "game/MainPage.h"
-#include "host/Bot.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

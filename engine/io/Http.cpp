@@ -1,6 +1,7 @@
 #include "engine/io/Http.h"
 
 #include "engine/Log.h"
+#include "engine/core/AppInfo.h"
 
 #include <algorithm>
 #include <climits>
@@ -185,7 +186,7 @@ HttpRequest::Transfer::Transfer(std::string_view url, const HttpOptions& options
     CurlMulti::lib().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     CurlMulti::lib().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     CurlMulti::lib().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    CurlMulti::lib().easy_setopt(easy, CURLOPT_USERAGENT, "Orbtangle");
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
 }
 
 HttpRequest::Transfer::~Transfer() {
