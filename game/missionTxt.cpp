@@ -9,6 +9,12 @@ namespace game {
 using Corvel::Core::Display::DisplayObjectContainer;
 using Corvel::Core::Fonts::ImageText;
 
+namespace {
+
+constexpr float CaptionScale = 0.8f;
+
+} // namespace
+
 void missionTxt::init() {
     MissTxt = &captionHolder("Mission");
     CompletedTxt = &captionHolder("Completed");
@@ -20,6 +26,8 @@ DisplayObjectContainer& missionTxt::captionHolder(std::string_view text) {
     auto& holder = stageNow.GetObject().addComponent<DisplayObjectContainer>();
     addChild(&holder, true);
     holder.SetFlashPostion(0, 0);
+    // At the display face's full size "Completed" would run from one end of the ribbon to the other.
+    holder.setScale(CaptionScale);
     engine::SceneObject* copy = stageNow.GetInstantiateObject("Font");
     if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
         holder.addChild(caption, true);

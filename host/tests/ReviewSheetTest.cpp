@@ -129,12 +129,12 @@ TEST_F(ReviewSheet, PicturesTheNoMoreMovesWindowOpen) {
     EXPECT_GT(changedShare(board, window, {120, 350, 360, 450}), 0.7);
 }
 
-// The tip banner stands where the game page puts its banners, at the bottom below the board.
+// The tip banner stands where the game page puts its banners, between the board and the clock.
 TEST_F(ReviewSheet, PicturesTheTipWhereTheGameShowsIt) {
     const engine::Image board = shot("06-MainPage-score");
     const engine::Image tip = shot("07-Tip");
     ASSERT_FALSE(board.rgba.empty() || tip.rgba.empty());
-    EXPECT_GT(changedShare(board, tip, {100, 730, 380, 760}), 0.3);
+    EXPECT_GT(changedShare(board, tip, {100, 700, 380, 728}), 0.3);
     EXPECT_LT(changedShare(board, tip, {0, 0, 200, 60}), 0.05);
 }
 
