@@ -298,6 +298,8 @@ class MainPage : public PageInterface {
     std::optional<double> shakeStart;
     engine::Vec3 boardRest{};
     std::optional<double> clockPulseStart;
+    // Where the minutes (x) and the seconds (y) stand when the clock is not swelling.
+    engine::Vec2 clockHome{};
     engine::Ref<Corvel::Core::Utils::Timer> stepTimer;
 };
 

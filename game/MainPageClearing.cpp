@@ -212,6 +212,7 @@ void MainPage::BlockFallFrame() {
         return;
     }
     disposeInfo.reset();
+    cascadePass = 0;
     movable = getHint().has_value();
 }
 

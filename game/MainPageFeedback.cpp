@@ -14,6 +14,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -37,7 +38,7 @@ constexpr double ShakeHzX = 27;
 constexpr double ShakeHzY = 21;
 
 constexpr double PulseSeconds = 0.45;
-constexpr float PulseGrowth = 0.3f;
+constexpr float PulseGrowth = 0.22f;
 constexpr engine::Color Warm{1.0f, 0.55f, 0.32f, 1.0f};
 constexpr float LabelScale = 0.62f;
 constexpr float TargetScale = 0.66f;
@@ -139,6 +140,9 @@ void MainPage::pulseClock() {
             display->setColor(Warm);
         }
     }
+    if (!clockPulseStart && MinNum && SecNum) {
+        clockHome = {MinNum->x(), SecNum->x()};
+    }
     clockPulseStart = world().clock().now();
 }
 
@@ -148,9 +152,14 @@ void MainPage::updateClockPulse() {
     }
     const double t = (world().clock().now() - *clockPulseStart) / PulseSeconds;
     const float growth = t >= 1 ? 0 : PulseGrowth * static_cast<float>(std::sin(std::numbers::pi * t));
-    for (GameScoreScript* display : {MinNum.get(), SecNum.get()}) {
+    // Minutes and seconds swell apart from the colon between them, so they never run together.
+    const float centre = (clockHome.x + clockHome.y) / 2;
+    const std::pair<GameScoreScript*, float> parts[] = {{MinNum.get(), clockHome.x},
+                                                        {SecNum.get(), clockHome.y}};
+    for (const auto& [display, homeX] : parts) {
         if (display) {
             display->setScale(1 + growth);
+            display->setX(centre + (homeX - centre) * (1 + growth));
         }
     }
     if (t >= 1) {
@@ -159,6 +168,10 @@ void MainPage::updateClockPulse() {
 }
 
 void MainPage::calmClock() {
+    if (clockPulseStart && MinNum && SecNum) {
+        MinNum->setX(clockHome.x);
+        SecNum->setX(clockHome.y);
+    }
     clockPulseStart.reset();
     for (GameScoreScript* display : {MinNum.get(), SecNum.get()}) {
         if (display) {

@@ -10,7 +10,7 @@ namespace game {
 class RisingCaption : public Corvel::Core::Display::DisplayObjectContainer {
   public:
     struct Motion {
-        float rise = 46;     // pixels upwards over its life
+        float rise = 46; // pixels upwards over its life
         float seconds = 0.9f;
         float scale = 1;
     };

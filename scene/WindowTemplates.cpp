@@ -83,9 +83,9 @@ const std::vector<windows::PopupRow::ArtTemplate>& captionArt() {
 constexpr float RowCentreX = 110;
 // Taller than the rows need, so that a title, a message and a button spread over the panel
 // instead of bunching in its middle.
-constexpr float TitleRowHeight = 64;
-constexpr float MessageRowHeight = 56;
-constexpr float ButtonRowHeight = 62;
+constexpr float TitleRowHeight = 72;
+constexpr float MessageRowHeight = 60;
+constexpr float ButtonRowHeight = 70;
 
 template <class Row> engine::Template<Row> buttonRow(std::string_view buttonImage) {
     return engine::Template<Row>([image = std::string(buttonImage)](engine::World& world) -> Row& {

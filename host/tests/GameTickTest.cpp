@@ -22,7 +22,8 @@ class GameTickTest : public ::testing::TestWithParam<int> {};
 // must hold 24 of them on every display.
 TEST_P(GameTickTest, TheMeterAndTheBonusRunAtTheSameSpeedOnEveryDisplay) {
     const int fps = GetParam();
-    DriveProcess game(freshFolder("tick" + std::to_string(fps)), {"--seed", "11", "--fps", std::to_string(fps)});
+    DriveProcess game(freshFolder("tick" + std::to_string(fps)),
+                      {"--seed", "11", "--fps", std::to_string(fps)});
     const long long second = fps;
     game.stepUntil("MenuPage", {}, 10 * second);
     ASSERT_EQ(game.tap("PlayButton")["ok"], true);

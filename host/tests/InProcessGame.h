@@ -19,7 +19,9 @@ class InProcessGame {
     InProcessGame(const std::string& folder, std::uint64_t seed)
         : runtime(options(folder, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {}
 
-    nlohmann::json send(const nlohmann::json& command) { return nlohmann::json::parse(drive.answer(command.dump())); }
+    nlohmann::json send(const nlohmann::json& command) {
+        return nlohmann::json::parse(drive.answer(command.dump()));
+    }
     game::MainPage* page() { return GameStateReader(runtime.world()).gamePage(); }
     void step(long long frames) { send({{"cmd", "step"}, {"frames", frames}}); }
 

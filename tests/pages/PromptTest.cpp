@@ -181,9 +181,9 @@ TEST_F(PromptTest, APromptOpensInTheMiddleOfTheScreenWithItsRowsCentredThere) {
     const engine::Vec2 centre = onScreen(*world, popup()->sceneObject());
     EXPECT_NEAR(centre.x, 240, 0.5);
     EXPECT_NEAR(centre.y, 400, 0.5);
-    // Rows of 64, 56 and 62 pixels: the stack starts 91 above the centre, its art on the centre line.
+    // Rows of 72, 60 and 70 pixels: the stack starts 101 above the centre, its art on the centre line.
     const windows::PopupRow& title = *popup()->ObjAry.front();
-    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 491, 0.5);
+    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 501, 0.5);
     ASSERT_EQ(title.numChildren(), 1);
     EXPECT_NEAR(onScreen(*world, title.getChildAt(0)->sceneObject()).x, 240, 0.5);
 }
