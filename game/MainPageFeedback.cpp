@@ -5,11 +5,11 @@
 #include "data/GameConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "game/GameScoreScript.h"
 #include "game/MainPage.h"
 #include "game/RisingCaption.h"
 #include "game/gelenSatis.h"
 #include "game/rules/Board.h"
+#include "pages/GameScoreScript.h"
 
 #include <cmath>
 #include <numbers>

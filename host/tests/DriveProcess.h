@@ -1,6 +1,6 @@
 #pragma once
 #include "game/rules/Board.h"
-#include "host/Bot.h"
+#include "tools/Bot.h"
 
 #include <nlohmann/json.hpp>
 

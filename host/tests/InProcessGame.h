@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
-#include "host/DriveSession.h"
 #include "host/GameRuntime.h"
 #include "host/tests/DriveProcess.h"
+#include "tools/DriveSession.h"
 
 #include <nlohmann/json.hpp>
 
