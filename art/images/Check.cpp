@@ -1,6 +1,7 @@
 #include "art/images/Check.h"
 
 #include "art/images/Catalog.h"
+#include "core/fonts/Glyphs.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ std::vector<std::string> buildRequired() {
     std::vector<std::string> names = numbered("bubble_", 1, 15);
     for (const auto& more :
          {numbered("popup_caption_", 0, 3), std::vector<std::string>{"burst",
+                                                                     "blast",
                                                                      "ScoreNum",
                                                                      "HighNum",
                                                                      "font1",
@@ -169,7 +171,7 @@ void checkImage(const std::filesystem::path& directory, const std::string& name,
 }
 
 void checkFonts(const nlohmann::json& fonts, std::vector<std::string>& problems) {
-    const std::size_t glyphs = std::string(FontMode).size();
+    const std::size_t glyphs = Corvel::Core::Fonts::splitGlyphs(FontMode).size();
     for (const char* name : {"font1", "font2"}) {
         if (!fonts.contains(name)) {
             problems.push_back(std::string("fonts.json lacks ") + name);
