@@ -41,7 +41,10 @@ ParamTable GameWindow::captionLayout(Caption kind) {
 void GameWindow::writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text,
                               Caption kind) {
     if (Corvel::Core::Display::Stage* stageNow = stage()) {
-        stageNow->addCaption(holder, "font2", text, captionLayout(kind));
+        // Adding keeps the caption's size on screen; it takes its holder's scale instead, so that
+        // the window's template sizes its captions (the big buttons' are drawn larger).
+        stageNow->addCaption(holder, "font2", text, captionLayout(kind),
+                             [](ImageText& caption) { caption.setScale(1); });
     }
 }
 

@@ -9,6 +9,12 @@ namespace game {
 using Corvel::Core::Display::DisplayObjectContainer;
 using Corvel::Core::Fonts::ImageText;
 
+namespace {
+
+constexpr float CaptionScale = 0.8f;
+
+} // namespace
+
 void missionTxt::init() {
     MissTxt = &captionHolder("Mission");
     CompletedTxt = &captionHolder("Completed");
@@ -20,12 +26,15 @@ DisplayObjectContainer& missionTxt::captionHolder(std::string_view text) {
     auto& holder = stageNow.GetObject().addComponent<DisplayObjectContainer>();
     addChild(&holder, true);
     holder.SetFlashPostion(0, 0);
+    // At the display face's full size "Completed" would run from one end of the ribbon to the
+    // other; scaled after adding, since adding keeps the size on screen.
     stageNow.addCaption(&holder, "font1", text,
                         Corvel::Core::Utils::paramTable({{"offY", -12.0f},
                                                          {"fontWidth", 17.0f},
                                                          {"sortLayer", "GroundLayer"},
                                                          {"sortId", 7},
-                                                         {"align", ImageText::alignCenter}}));
+                                                         {"align", ImageText::alignCenter}}),
+                        [&holder](ImageText&) { holder.setScale(CaptionScale); });
     return holder;
 }
 

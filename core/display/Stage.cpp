@@ -154,13 +154,17 @@ engine::SceneObject* Stage::GetInstantiateObject(std::string_view Type) {
 }
 
 Fonts::ImageText* Stage::addCaption(DisplayObjectContainer* holder, const std::string& fontName,
-                                    std::string_view text, const Utils::ParamTable& Para) {
+                                    std::string_view text, const Utils::ParamTable& Para,
+                                    const std::function<void(Fonts::ImageText&)>& beforeLayout) {
     engine::SceneObject* copy = holder ? GetInstantiateObject("Font") : nullptr;
     auto* caption = copy ? copy->getComponent<Fonts::ImageText>() : nullptr;
     if (!caption) {
         return nullptr;
     }
     holder->addChild(caption, true);
+    if (beforeLayout) {
+        beforeLayout(*caption);
+    }
     caption->Init(fontName, text, Para);
     return caption;
 }

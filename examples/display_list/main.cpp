@@ -35,14 +35,17 @@ class Card : public InteractiveObject {
   public:
     std::string label;
 
-    void listen() { addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction::bind(this, &Card::released)); }
+    void listen() {
+        addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction::bind(this, &Card::released));
+    }
 
   private:
     void released() {
         aside = !aside;
         std::printf("%s released: sliding %s\n", label.c_str(), aside ? "aside" : "back");
-        engine::Tween::moveBy(sceneObject(),
-                              engine::params({{"x", aside ? 1.2f : -1.2f}, {"time", 0.4f}, {"easetype", "easeInOutSine"}}));
+        engine::Tween::moveBy(
+            sceneObject(),
+            engine::params({{"x", aside ? 1.2f : -1.2f}, {"time", 0.4f}, {"easetype", "easeInOutSine"}}));
     }
     bool aside = false;
 };

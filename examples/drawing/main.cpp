@@ -33,7 +33,8 @@ std::optional<Options> parse(const std::vector<std::string_view>& args) {
             options.screenshot = std::string(args[++i]);
         } else if (args[i] == "--frames" && hasValue) {
             const std::string_view value = args[++i];
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), options.frames);
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), options.frames);
             if (error != std::errc{} || end != value.data() + value.size() || options.frames < 1) {
                 return std::nullopt;
             }

@@ -51,7 +51,8 @@ RulesAnswer hint(std::string_view text) {
     }
     const char* line = move->dir == Dir::R ? "row" : "column";
     return {0,
-            "cell " + std::to_string(move->no) + ": roll its " + line + " by " + std::to_string(move->step) + "\n",
+            "cell " + std::to_string(move->no) + ": roll its " + line + " by " + std::to_string(move->step) +
+                "\n",
             {}};
 }
 

@@ -41,21 +41,25 @@ TEST_P(RulesCommandTest, AnswersWithTheRulesOwnResult) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, RulesCommandTest,
     ::testing::Values(
-        CommandCase{"HintOnTheTopRow", {"hint", "222.... ....2.. ....... ....... ....... ....... ......."}, 0,
+        CommandCase{"HintOnTheTopRow",
+                    {"hint", "222.... ....2.. ....... ....... ....... ....... ......."},
+                    0,
                     "cell 7: roll its row by 2\n"},
-        CommandCase{"HintOnAColumn", {"hint", "....... 111.1.. ....... ....... ....... ...1... ......."}, 0,
+        CommandCase{"HintOnAColumn",
+                    {"hint", "....... 111.1.. ....... ....... ....... ...1... ......."},
+                    0,
                     "cell " + std::to_string(cellNumber(1, 4)) + ": roll its column by 3\n"},
         CommandCase{"DeadBoard",
                     {"hint", "5126451\n5645416\n2162241\n3535536\n5643261\n6263411\n3636235\n"},
                     1,
                     "none\n"},
         CommandCase{"ShortBoard", {"hint", "12345"}, 2, ""},
-        CommandCase{"UnknownFace", {"hint", "222...X ....2.. ....... ....... ....... ....... ......."}, 2, ""},
+        CommandCase{
+            "UnknownFace", {"hint", "222...X ....2.. ....... ....... ....... ....... ......."}, 2, ""},
         CommandCase{"SeedNotANumber", {"deal", "seven", "3"}, 2, ""},
         CommandCase{"LevelBelowTheFirst", {"deal", "7", "0"}, 2, ""},
         CommandCase{"LevelAfterTheLast", {"deal", "7", std::to_string(LastLevel + 1)}, 2, ""},
-        CommandCase{"UnknownCommand", {"roll", "1"}, 2, ""},
-        CommandCase{"NoArguments", {}, 2, ""}),
+        CommandCase{"UnknownCommand", {"roll", "1"}, 2, ""}, CommandCase{"NoArguments", {}, 2, ""}),
     [](const ::testing::TestParamInfo<CommandCase>& c) { return c.param.label; });
 
 TEST(RulesDeal, DealsTheLevelsColoursWithoutAGroupTheSameForTheSameSeed) {
