@@ -9,6 +9,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -32,31 +33,42 @@ std::optional<Prefs::Value> storedValue(const Json& value) {
     if (auto text = jsonString(&value)) {
         return *text;
     }
-    if (auto number = jsonInt(&value)) {
+    if (auto number = jsonWholeInt(&value)) {
         return *number;
     }
     return std::nullopt;
 }
 
-// Returns the reason the text is not a store of ours, or nothing when `entries` was filled.
-std::optional<std::string> parseStore(const std::string& text, Prefs::Entries& entries) {
-    auto document = parseJson(text, Files::DefaultReadLimit);
-    if (!document) {
-        return "not valid JSON";
+struct ParsedStore {
+    Prefs::Entries entries;
+    // Keys whose values were no integer or string of ours; each reads as absent.
+    std::vector<std::string> dropped;
+};
+
+// Key by key, so that one odd value costs only its own key. Nothing when the text is not a JSON
+// object at all.
+std::optional<ParsedStore> parseStore(const std::string& text) {
+    auto document = parseJson(withRepairedStrings(text), Files::DefaultReadLimit);
+    if (!document || !document->is_object()) {
+        return std::nullopt;
     }
-    if (!document->is_object()) {
-        return "not a JSON object";
-    }
-    Prefs::Entries parsed;
+    ParsedStore parsed;
     for (const auto& [key, value] : document->items()) {
-        auto stored = storedValue(value);
-        if (!stored) {
-            return "bad value for key \"" + key + "\"";
+        if (auto stored = storedValue(value)) {
+            parsed.entries.emplace(key, std::move(*stored));
+        } else {
+            parsed.dropped.push_back(key);
         }
-        parsed.emplace(key, std::move(*stored));
     }
-    entries = std::move(parsed);
-    return std::nullopt;
+    return parsed;
+}
+
+std::string quotedList(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const auto& key : keys) {
+        list += (list.empty() ? "\"" : ", \"") + key + "\"";
+    }
+    return list;
 }
 
 std::string timestamp() {
@@ -96,8 +108,15 @@ void Prefs::load() {
         keepAside("unreadable");
         return;
     }
-    if (auto problem = parseStore(*text, entries)) {
-        keepAside(*problem);
+    auto parsed = parseStore(*text);
+    if (!parsed) {
+        keepAside("not a JSON object");
+        return;
+    }
+    entries = std::move(parsed->entries);
+    if (!parsed->dropped.empty()) {
+        Log::write("Prefs: ignored the values of " + quotedList(parsed->dropped) + " in " + path.string() +
+                   " (neither a 32-bit integer nor a string)");
     }
 }
 

@@ -216,13 +216,27 @@ TEST_F(GameDataTest, ATruncatedStoreFileStillStartsWithDefaults) {
 }
 
 TEST_F(GameDataTest, TheHostsServerAddressReplacesTheBuiltInDefault) {
-    const std::string builtIn = Constant::GameServerHost;
     Constant::setGameServerHost("http://198.51.100.4");
     startUp();
     const std::string used = data().ServerHost;
-    Constant::setGameServerHost(builtIn);
+    Constant::resetGameServerHost();
 
     EXPECT_EQ(used, "http://198.51.100.4/");
+}
+
+// A server the game saved (from a host message) stands in for the built-in one on later starts,
+// but never for one the host was given.
+TEST_F(GameDataTest, TheHostsServerAddressWinsOverASavedOne) {
+    prefs().setString("ServerHost", "http://203.0.113.9/");
+    startUp();
+    const std::string withoutHost = data().ServerHost;
+    Constant::setGameServerHost("http://198.51.100.4");
+    restart();
+    const std::string withHost = data().ServerHost;
+    Constant::resetGameServerHost();
+
+    EXPECT_EQ(withoutHost, "http://203.0.113.9/");
+    EXPECT_EQ(withHost, "http://198.51.100.4/");
 }
 
 TEST_F(GameDataTest, TheHostsFileServiceServesTextsAndImages) {
