@@ -1,9 +1,12 @@
+#include "engine/io/Files.h"
 #include "host/tests/DriveProcess.h"
+#include "tests/engine/io/Fixtures.h"
 #include "tests/engine/io/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
@@ -188,6 +191,59 @@ TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {
         << calls.dump();
     // Nothing has asked again since.
     EXPECT_EQ(game.send({{"cmd", "host"}})["calls"], json::array());
+}
+
+// A promoted app's icon of 4096 x 4096 pixels from a local file service: the recommendation on
+// the menu page asks for it, and no frame may stall while it arrives and is looked at.
+TEST(WholeGame, AHugeIconNeverStallsAFrame) {
+    const std::string icon = engine::iotest::fixtureText("png/icon-4096.png");
+    ASSERT_FALSE(icon.empty());
+    engine::iotest::TestHttpServer server([&icon](const engine::iotest::ReceivedRequest& request) {
+        if (request.target.starts_with("/files/")) {
+            return engine::iotest::CannedReply{200, icon};
+        }
+        return engine::iotest::CannedReply{200, R"({"state":"success","data":{}})"};
+    });
+    const auto iconAsked = [&server] {
+        const auto all = server.received();
+        return std::any_of(all.begin(), all.end(),
+                           [](const auto& r) { return r.target == "/files/images/icon/big.png"; });
+    };
+    const std::string address = server.url();
+    const std::string port =
+        address.substr(address.rfind(':') + 1, address.rfind('/') - address.rfind(':') - 1);
+    const auto folder = freshFolder("huge-icon");
+    ASSERT_TRUE(engine::Files::writeText(
+        folder / "prefs.json",
+        R"({"tujian_icon": "big", "tujian_appId": "com.pomewick.big", "tuijian_Rate": 10})"));
+    DriveProcess game(folder, {"--seed", "4", "--server", "http://127.0.0.1", "--server-port", port,
+                               "--files", address + "files/"});
+
+    double longestMs = 0;
+    const auto timedFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            ASSERT_EQ(game.step(1)["ok"], true);
+            longestMs = std::max(
+                longestMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    };
+    // Each showing of the menu offers the recommendation or the rating at random.
+    timedFrames(static_cast<int>(2 * Second));
+    for (int round = 0; round < 20 && !iconAsked(); ++round) {
+        ASSERT_EQ(game.tap("HelpButton")["ok"], true);
+        timedFrames(static_cast<int>(Second));
+        ASSERT_EQ(game.tap("BackButtom")["ok"], true);
+        timedFrames(static_cast<int>(Second));
+    }
+    ASSERT_TRUE(iconAsked());
+    timedFrames(static_cast<int>(2 * Second));
+
+    EXPECT_LT(longestMs, 50.0) << "the longest frame took " << longestMs << " ms";
+    // A background job still running at the end finishes before the program exits.
+    EXPECT_EQ(game.quit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Resources" / "big.png"));
 }
 
 } // namespace

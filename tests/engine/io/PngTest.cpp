@@ -1,6 +1,6 @@
 #include "engine/io/Png.h"
 
-#include "engine/io/Files.h"
+#include "tests/engine/io/Fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>
