@@ -39,30 +39,6 @@ std::optional<Prefs::Value> storedValue(const Json& value) {
     return std::nullopt;
 }
 
-struct ParsedStore {
-    Prefs::Entries entries;
-    // Keys whose values were no integer or string of ours; each reads as absent.
-    std::vector<std::string> dropped;
-};
-
-// Key by key, so that one odd value costs only its own key. Nothing when the text is not a JSON
-// object at all.
-std::optional<ParsedStore> parseStore(const std::string& text) {
-    auto document = parseJson(withRepairedStrings(text), Files::DefaultReadLimit);
-    if (!document || !document->is_object()) {
-        return std::nullopt;
-    }
-    ParsedStore parsed;
-    for (const auto& [key, value] : document->items()) {
-        if (auto stored = storedValue(value)) {
-            parsed.entries.emplace(key, std::move(*stored));
-        } else {
-            parsed.dropped.push_back(key);
-        }
-    }
-    return parsed;
-}
-
 std::string quotedList(const std::vector<std::string>& keys) {
     std::string list;
     for (const auto& key : keys) {
@@ -108,14 +84,14 @@ void Prefs::load() {
         keepAside("unreadable");
         return;
     }
-    auto parsed = parseStore(*text);
+    auto parsed = parse(*text);
     if (!parsed) {
         keepAside("not a JSON object");
         return;
     }
     entries = std::move(parsed->entries);
-    if (!parsed->dropped.empty()) {
-        Log::write("Prefs: ignored the values of " + quotedList(parsed->dropped) + " in " + path.string() +
+    if (!parsed->ignored.empty()) {
+        Log::write("Prefs: ignored the values of " + quotedList(parsed->ignored) + " in " + path.string() +
                    " (neither a 32-bit integer nor a string)");
     }
 }
@@ -174,13 +150,34 @@ void Prefs::set(std::string_view key, Value value) {
     save();
 }
 
-void Prefs::save() const {
-    Json document = Json::object();
-    for (const auto& [key, value] : entries) {
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+// Key by key, so that one odd value costs only its own key.
+std::optional<Prefs::Contents> Prefs::parse(std::string_view text) {
+    auto document = parseJson(withRepairedStrings(text), Files::DefaultReadLimit);
+    if (!document || !document->is_object()) {
+        return std::nullopt;
     }
+    Contents contents;
+    for (const auto& [key, value] : document->items()) {
+        if (auto stored = storedValue(value)) {
+            contents.entries.emplace(key, std::move(*stored));
+        } else {
+            contents.ignored.push_back(key);
+        }
+    }
+    return contents;
+}
+
+std::string Prefs::format(const Entries& entries) {
+    Json document = Json::object();
+    for (const auto& entry : entries) {
+        std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
+    }
+    return document.dump(1, '\t', false, Json::error_handler_t::replace);
+}
+
+void Prefs::save() const {
     auto folder = path.parent_path();
-    auto text = document.dump(1, '\t', false, Json::error_handler_t::replace);
+    auto text = format(entries);
     bool saved = (folder.empty() || Files::createFolder(folder)) && Files::writeText(path, text);
     if (!saved) {
         Log::write("Prefs: could not write " + path.string() + "; changes are kept for this run only");

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +48,16 @@ class Prefs {
 
     // The game's store, opened on first use at Paths::prefsFile().
     static Prefs& shared();
+
+    // A store file's text read key by key, as a store reads its file; nothing when the text is not
+    // a JSON object at all. `ignored` names the keys whose values read as absent.
+    struct Contents {
+        Entries entries;
+        std::vector<std::string> ignored;
+    };
+    static std::optional<Contents> parse(std::string_view text);
+    // The file text that holds these entries.
+    static std::string format(const Entries& entries);
 
   private:
     template <typename T> const T* find(std::string_view key) const;
