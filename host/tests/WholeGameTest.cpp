@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
@@ -253,6 +255,34 @@ TEST(WholeGame, AHugeIconNeverStallsAFrame) {
     // A background job still running at the end finishes before the program exits.
     EXPECT_EQ(game.quit(), 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "Resources" / "big.png"));
+}
+
+// A write killed half-way leaves its temporary beside the file; the next start clears them away.
+TEST(WholeGame, TemporariesOfAKilledWriteAreGoneAfterTheNextStart) {
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(writer, nullptr, 0);
+    const std::string mark = ".tmp" + std::to_string(writer);
+    const auto folder = freshFolder("leftovers");
+    const std::vector<std::filesystem::path> leftovers{folder / ("prefs.json" + mark),
+                                                       folder / ("desktop.json" + mark),
+                                                       folder / "Resources" / ("big.png" + mark)};
+    ASSERT_TRUE(engine::Files::createFolder(folder / "Resources"));
+    for (const auto& file : leftovers) {
+        ASSERT_TRUE(engine::Files::writeText(file, "{\"HIGHSCORES_0\": 9"));
+    }
+    ASSERT_TRUE(engine::Files::writeText(folder / "notes.txt", "mine"));
+
+    DriveProcess game(folder);
+    EXPECT_EQ(game.step(1)["ok"], true);
+    EXPECT_EQ(game.quit(), 0);
+
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
 } // namespace

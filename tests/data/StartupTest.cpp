@@ -215,6 +215,26 @@ TEST_F(GameDataTest, ATruncatedStoreFileStillStartsWithDefaults) {
     EXPECT_THAT(data().levelStarAry, Each(0));
 }
 
+// Odd values beside the progress, as an editor or an older build may leave them: the progress
+// is all there at the next start, and so it stays after the next save.
+TEST_F(GameDataTest, OddValuesInTheStoreFileCostNoProgress) {
+    {
+        std::ofstream file(prefsFile(), std::ios::trunc);
+        file << R"({"HIGHSCORES_0": 123456.0, "levelStarString": "3|3|2|0|0|0", "music": true,)"
+             << R"( "GemNum": null, "PhoneName": "Mia\ud800", "logTime": 99999999999})";
+    }
+    reopenStore();
+
+    startUp();
+    data().SaveGemNum(false);
+    restart();
+
+    EXPECT_EQ(data().getHighScore(0), 123456);
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(data().Phone_Name, "Mia\xEF\xBF\xBD");
+    EXPECT_EQ(data().logTime, 2);
+}
+
 TEST_F(GameDataTest, TheHostsServerAddressReplacesTheBuiltInDefault) {
     Constant::setGameServerHost("http://198.51.100.4");
     startUp();
