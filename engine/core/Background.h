@@ -20,7 +20,8 @@ class BackgroundWork {
 
     // The process's runner: a WorkerThread unless a backend installed another.
     static BackgroundWork& shared();
-    // Null puts the worker thread back. Jobs given to the previous runner still finish.
+    // Null puts the worker thread back. An installed runner that is replaced goes with it (a
+    // worker thread finishes its current job and drops the queued ones), so choose at start.
     static void use(std::unique_ptr<BackgroundWork> runner);
 };
 
