@@ -3,7 +3,7 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
 #include "core/display/TweenButton.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"
@@ -97,6 +97,7 @@ pages::HighPage& buildHigh(engine::World& world) {
     // Under the trophy of the background.
     number.SetFlashPostion(240, 470);
     page.HighNum = &number;
+    page.BestTxt = &ruleHolder(world, "BestTxt", object, 420);
     page.PlayButton = &captionButton(world, "PlayButton", "btn_wide", object, 560, page.PlayTxt);
     page.BackButtom = &captionButton(world, "BackButtom", "btn_wide_alt", object, 632, page.BackTxt);
     addSwitches(world, page);
