@@ -12,7 +12,10 @@
 int main() {
     using namespace orbtangle::server;
     HttpServer http(
-        HttpLimits{}, [](IncomingRequest&&, Respond respond) { respond(makeReply(200, "application/json", R"({"state":"success"})")); },
+        HttpLimits{},
+        [](IncomingRequest&&, Respond respond) {
+            respond(makeReply(200, "application/json", R"({"state":"success"})"));
+        },
         [](unsigned status, const std::string& why) { return makeReply(status, "text/plain", why); }, {});
     const unsigned short port = http.listen("127.0.0.1", 0, 0);
     boost::asio::io_context signals;
