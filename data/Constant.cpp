@@ -14,6 +14,12 @@ std::string asBaseAddress(std::string_view address) {
 
 void Constant::setGameServerHost(std::string_view address) {
     GameServerHost = asBaseAddress(address);
+    values.serverGiven = true;
+}
+
+void Constant::resetGameServerHost() {
+    GameServerHost = DefaultGameServer;
+    values.serverGiven = false;
 }
 
 void Constant::setFileServiceHost(std::string_view address) {

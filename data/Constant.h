@@ -35,6 +35,8 @@ class Constant {
         std::string GameServerHost{DefaultGameServer};
         std::string TxtServiceHost{DefaultFileService};
         std::string ImageServiceHost{DefaultFileService};
+        // The game server came from the host, not from the built-in default.
+        bool serverGiven = false;
     };
     static Values values;
 
@@ -62,8 +64,12 @@ class Constant {
     static constexpr std::int32_t WinsTuiType = 1;
 
     // The host's --server and --files: replace the built-in game server and file service. Call
-    // before the game data is first used. A missing final "/" is added.
+    // before the game data is first used. A missing final "/" is added. A game server given
+    // this way also wins over one the game saved earlier.
     static void setGameServerHost(std::string_view address);
+    // Back to the built-in game server, which a saved address overrides.
+    static void resetGameServerHost();
+    static bool gameServerHostGiven() { return values.serverGiven; }
     static void setFileServiceHost(std::string_view address);
     // Every address as a fresh process has it.
     static void reset() { values = Values{}; }

@@ -81,7 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassWideCase{"LevelConfig", [] { LevelConfig::current_level = 7; },
                       [] { return LevelConfig::current_level == -1; }},
         ClassWideCase{"Constant", [] { Constant::setGameServerHost("http://example.test"); },
-                      [] { return Constant::GameServerHost == Constant::DefaultGameServer; }},
+                      [] {
+                          return Constant::GameServerHost == Constant::DefaultGameServer &&
+                                 !Constant::gameServerHostGiven();
+                      }},
         ClassWideCase{"DebugSwitch", [] { GameData::IsDebug = !GameData::DebugBuild; },
                       [] { return GameData::IsDebug == GameData::DebugBuild; }},
         ClassWideCase{"ExchangeLimits", [] { PhoneInterface::setTransferLimits({.maxBodyBytes = 1}); },
