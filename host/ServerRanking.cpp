@@ -2,17 +2,18 @@
 
 #include "engine/io/Json.h"
 
-#include <curl/curl.h>
-
-#include <memory>
+#include <algorithm>
+#include <cctype>
 
 namespace orbtangle {
 namespace {
 
-std::string escaped(const std::string& text) {
-    std::unique_ptr<char, decltype(&curl_free)> out(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
-    return out ? out.get() : "";
+// Device ids are hex digits; one that would need escaping in a query is left out, and the
+// ranking then comes without the player's row.
+bool needsNoEscaping(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '~';
+    });
 }
 
 std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
@@ -32,7 +33,7 @@ std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
     return "http://" + server.host + ":" + std::to_string(server.port) +
            "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + escaped(phoneId);
+           (needsNoEscaping(phoneId) ? "&around=" + phoneId : "");
 }
 
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {

@@ -46,8 +46,8 @@ class WholeGameTest : public ::testing::Test {
     WholeGameTest() : store(Backend::Sqlite), server(store) {}
 
     DriveProcess play(const std::filesystem::path& folder, const std::string& seed) {
-        return DriveProcess(folder, {"--seed", seed, "--server-port", std::to_string(server.port()), "--files",
-                                     server.url("/files/")});
+        return DriveProcess(folder, {"--seed", seed, "--server-port", std::to_string(server.port()),
+                                     "--files", server.url("/files/")});
     }
     // A first start: registered by its progress request, one level passed, the best uploaded
     // when the window loses focus. Returns the best.
@@ -63,7 +63,8 @@ class WholeGameTest : public ::testing::Test {
         EXPECT_GT(best, 0);
         const std::size_t before = ranking(server.port()).size();
         game.send({{"cmd", "focus"}, {"value", false}});
-        EXPECT_TRUE(stepUntil(game, [&] { return ranking(server.port()).size() > before; })) << "never uploaded";
+        EXPECT_TRUE(stepUntil(game, [&] { return ranking(server.port()).size() > before; }))
+            << "never uploaded";
         EXPECT_EQ(game.quit(), 0);
         return best;
     }
@@ -95,10 +96,10 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
     game.stepUntil("MenuPage", {}, 10 * Second);
     ASSERT_EQ(game.tap("RankBtn")["ok"], true);
     // The desktop's dialog, as the log file has it: the whole ranking, this device marked.
-    const std::string expected = "dialog: Leaderboard: 1. Player  " + std::to_string(std::max(firstBest, secondBest)) +
-                                 (firstBest >= secondBest ? "  (you)" : "") + "\n2. Player  " +
-                                 std::to_string(std::min(firstBest, secondBest)) +
-                                 (firstBest < secondBest ? "  (you)" : "");
+    const std::string expected =
+        "dialog: Leaderboard: 1. Player  " + std::to_string(std::max(firstBest, secondBest)) +
+        (firstBest >= secondBest ? "  (you)" : "") + "\n2. Player  " +
+        std::to_string(std::min(firstBest, secondBest)) + (firstBest < secondBest ? "  (you)" : "");
     std::string log;
     EXPECT_TRUE(stepUntil(game, [&] {
         std::ifstream in(reinstalled / "orbtangle.log");
