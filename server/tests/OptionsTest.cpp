@@ -52,8 +52,10 @@ TEST_F(OptionsTest, BadOptionsAndConfigFilesAreRefusedWithTheReason) {
         {{"--config", config("[1, 2]")}, "is not a JSON object"},
         {{"--config", config(R"({"prot": 1})")}, "unknown setting \"prot\""},
         {{"--config", config(R"({"port": "7538"})")}, "bad value for \"port\""},
-        {{"--config", config(R"({"configuration": {"TuiRate": "7"}})")}, "\"TuiRate\" must be a 32-bit integer"},
-        {{"--config", config(R"({"configuration": {"CongfigVersion": 4294967296}})")}, "must be a 32-bit integer"},
+        {{"--config", config(R"({"configuration": {"TuiRate": "7"}})")},
+         "\"TuiRate\" must be a 32-bit integer"},
+        {{"--config", config(R"({"configuration": {"CongfigVersion": 4294967296}})")},
+         "must be a 32-bit integer"},
         {{"--config", config(R"({"configuration": {"TuiIcon": null}})")}, "\"TuiIcon\" must be a string"},
         {{"--config", config(R"({"configuration": {"Gems": 5}})")}, "unknown configuration member \"Gems\""},
     };
