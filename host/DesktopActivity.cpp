@@ -92,7 +92,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
     if (method != "onEvent") {
         return;
     }
-    calls.push_back({action, argument});
+    calls.push({action, argument});
     currentAction = plainAction(action);
     if (auto it = answers().find(currentAction); it != answers().end()) {
         (this->*(it->second))(argument);
@@ -100,7 +100,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
 }
 
 std::vector<HostCall> DesktopActivity::takeCalls() {
-    return std::exchange(calls, {});
+    return calls.take();
 }
 
 void DesktopActivity::answer(const std::string& method, const std::string& arg) {

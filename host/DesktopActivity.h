@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/Recent.h"
 #include "engine/core/Host.h"
 #include "engine/core/Object.h"
 #include "engine/io/Http.h"
@@ -64,8 +65,11 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
 
     void invoke(const std::string& method, const std::string& action, const std::string& argument) override;
 
-    // The calls since the last take.
+    // The latest KeptCalls calls since the last take; a window run never takes them.
+    static constexpr std::size_t KeptCalls = 1000;
     std::vector<HostCall> takeCalls();
+    // Calls since the last take that were let go to stay within KeptCalls.
+    std::size_t droppedCalls() const { return calls.dropped(); }
     const AdvertPlaceholders& adverts() const { return advertPlaces; }
     const std::vector<int>& leaderboard() const { return settings.scores; }
 
@@ -93,7 +97,7 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     Config config;
     DesktopSettings settings;
     AdvertPlaceholders advertPlaces;
-    std::vector<HostCall> calls;
+    engine::Recent<HostCall> calls{KeptCalls};
     // The action being answered, for openPage.
     std::string currentAction;
 };

@@ -74,6 +74,23 @@ TEST_F(DesktopActivityTest, EveryCallIsRecordedAndLoggedAsItCame) {
     EXPECT_TRUE(log.contains("host call onEvent(SubmitScoreAuto\\0, 420)"));
 }
 
+// A window run never takes its calls: only the latest stay, and the others are counted.
+TEST_F(DesktopActivityTest, OnlyTheLatestCallsAreKept) {
+    engine::Log::setStderr(false);
+    const std::size_t total = DesktopActivity::KeptCalls + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        activity.invoke("onEvent", "Twitter", std::to_string(i));
+    }
+    engine::Log::setStderr(true);
+
+    EXPECT_EQ(activity.droppedCalls(), 7u);
+    const auto calls = activity.takeCalls();
+    ASSERT_EQ(calls.size(), DesktopActivity::KeptCalls);
+    EXPECT_EQ(calls.front().argument, "7");
+    EXPECT_EQ(calls.back().argument, std::to_string(total - 1));
+    EXPECT_EQ(activity.droppedCalls(), 0u);
+}
+
 TEST_F(DesktopActivityTest, OnlyOnEventIsACall) {
     activity.invoke("onPause", "ShowAds", "tern");
     EXPECT_THAT(activity.takeCalls(), IsEmpty());
