@@ -2,6 +2,7 @@
 #include "engine/Recent.h"
 #include "engine/core/Host.h"
 #include "engine/core/Object.h"
+#include "engine/io/Http.h"
 #include "host/AdvertPlaceholders.h"
 #include "host/DesktopSettings.h"
 #include "host/NetworkProbe.h"
@@ -55,6 +56,9 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
         // game may have been given a new address since.
         std::function<ServerEndpoint()> server;
         std::chrono::milliseconds probeLimit{1500};
+        // A ranking that does not come within these gives way to the local list.
+        engine::HttpOptions rankingLimits{
+            .connectTimeoutSeconds = 1.5, .totalTimeoutSeconds = 3.0, .maxBodyBytes = 256u * 1024u};
     };
 
     DesktopActivity(engine::World& world, HostPresenter& presenter, Config config);
@@ -82,6 +86,7 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     void hideBanner(const std::string&);
     void interstitial(const std::string&);
     void showLeaderboard(const std::string&);
+    void showLocalLeaderboard();
     void openPage(const std::string& argument);
     void reportNetwork(const std::string&);
     void submitScore(const std::string& score);
