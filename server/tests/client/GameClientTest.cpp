@@ -49,7 +49,8 @@ class GameClientTest : public datatest::GameDataTest, public ::testing::WithPara
         store = std::make_unique<TestStore>(GetParam());
         const auto config = store->folder() / "server.json";
         std::ofstream(config) << OperatorsTable;
-        server = std::make_unique<ServerProcess>(*store, std::vector<std::string>{"--config", config.string()});
+        server =
+            std::make_unique<ServerProcess>(*store, std::vector<std::string>{"--config", config.string()});
         engine::Paths::overrideUserDataDir(userData.path());
         world.clock().useVirtual(0.25);
         startUp();
@@ -163,7 +164,8 @@ TEST_P(GameClientTest, StatisticsReportsAreCountedPerPromotedAppAndPlace) {
         client->SubmitTuiStatistics("com.b", 1);
         client->SubmitTuiStatistics("com.b", 2);
     });
-    EXPECT_EQ(request(server->port(), "GET", "/statistics?appId=53").json(), nlohmann::json::parse(R"({"opens":[
+    EXPECT_EQ(request(server->port(), "GET", "/statistics?appId=53").json(),
+              nlohmann::json::parse(R"({"opens":[
         {"packinfo":"com.b","adType":1,"opens":2},{"packinfo":"com.b","adType":2,"opens":1}]})"));
 }
 
@@ -189,11 +191,12 @@ TEST_P(GameClientTest, TheFileLoaderReadsTheLevelFileAndAnIconFromTheFileService
                                     texture = loader.GetTexture();
                                     loader.Dispose();
                                 }));
-        loader.addEventListener(UHttp::EVENT_HTTP_ERROR,
-                                Corvel::Core::Events::EventHandlerFunction::keyed<UHttp>(&loader, "error", [&] {
-                                    events.push_back("error");
-                                    loader.Dispose();
-                                }));
+        loader.addEventListener(
+            UHttp::EVENT_HTTP_ERROR,
+            Corvel::Core::Events::EventHandlerFunction::keyed<UHttp>(&loader, "error", [&] {
+                events.push_back("error");
+                loader.Dispose();
+            }));
         const std::size_t before = events.size();
         loader.Read(name, type, check, false, webFolder);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
