@@ -2,12 +2,14 @@
 
 #include "data/Constant.h"
 #include "data/GameData.h"
+#include "data/publicMethods.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "host/DemoScene.h"
 #include "net/PhoneInterface.h"
+#include "net/UHttp.h"
 #include "scene/GameScene.h"
 
 #include <chrono>
@@ -78,6 +80,9 @@ void prepareProcess(const HostOptions& options) {
     if (engine::Files::createFolder(engine::Paths::userDataDir())) {
         engine::Log::openFile(engine::Paths::logFile().string());
     }
+    // Writes killed half-way (a crash, a power cut) leave their temporaries behind.
+    engine::Files::removeStaleTemporaries(engine::Paths::userDataDir());
+    engine::Files::removeStaleTemporaries(UHttp::GetLocalDataPath());
     findInstalledData();
     useServers(options.settings);
     if (options.seed) {
@@ -86,17 +91,23 @@ void prepareProcess(const HostOptions& options) {
 }
 
 GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)
-    : desktop(scene, presenter, activityConfig(options)) {
+    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)) {
     engine::Host::setActivity(&desktop);
+    // One write of the store per frame that changed it, however many values the frame set; a
+    // kill loses at most the frame it lands in.
+    store.coalesceWrites(true);
     if (options.demo) {
         buildDemoScene(scene);
     } else {
         scene::buildGameScene(scene);
     }
+    store.flush();
+    scene.atFrameEnd([this] { store.flush(); });
 }
 
 GameRuntime::~GameRuntime() {
     engine::Host::setActivity(nullptr);
+    store.coalesceWrites(false);
 }
 
 void GameRuntime::quit(const std::function<void()>& stepFrame) {

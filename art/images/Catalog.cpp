@@ -1,5 +1,7 @@
 #include "art/images/Catalog.h"
 
+#include "core/fonts/Glyphs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -122,7 +124,7 @@ void Catalog::writeIndex() const {
         manifest[e.name] = item;
     }
     for (const FontTable& f : fonts_) {
-        manifest[f.name]["glyphs"] = std::string(FontMode).size();
+        manifest[f.name]["glyphs"] = Corvel::Core::Fonts::splitGlyphs(FontMode).size();
         manifest[f.name]["widths"] = "fonts.json";
     }
     writeJson(manifest, directory_ / "manifest.json");

@@ -1,4 +1,5 @@
 #include "scene/Art.h"
+#include "core/fonts/Glyphs.h"
 #include "engine/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
@@ -30,7 +31,7 @@ TEST(Art, ReadsTheManifestAndBothFonts) {
     for (const char* face : {"font1", "font2"}) {
         const scene::FontInfo* font = art().font(face);
         ASSERT_NE(font, nullptr) << face;
-        EXPECT_EQ(font->widths.size(), font->fontMode.size()) << face;
+        EXPECT_EQ(font->widths.size(), Corvel::Core::Fonts::splitGlyphs(font->fontMode).size()) << face;
     }
 }
 

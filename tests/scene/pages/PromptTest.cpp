@@ -73,6 +73,13 @@ class PromptTest : public pagetest::StageTest {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Frames with a short real pause each: the icon is decoded and cached in the background.
+    void stepWhileDownloading() {
+        for (int i = 0; i < 2000 && page->DownLoadHttp; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     static GameData& data() { return GameData::getInstance(); }
     Popup* popup() const { return page->PopupObj.get(); }
     std::vector<std::string> buttonsOf(const Popup* shown) const {
@@ -180,9 +187,9 @@ TEST_F(PromptTest, APromptOpensInTheMiddleOfTheScreenWithItsRowsCentredThere) {
     const engine::Vec2 centre = onScreen(*world, popup()->sceneObject());
     EXPECT_NEAR(centre.x, 240, 0.5);
     EXPECT_NEAR(centre.y, 400, 0.5);
-    // Rows of 42, 40 and 40 pixels: the stack starts 61 above the centre, its art on the centre line.
+    // Rows of 72, 60 and 70 pixels: the stack starts 101 above the centre, its art on the centre line.
     const windows::PopupRow& title = *popup()->ObjAry.front();
-    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 461, 0.5);
+    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 501, 0.5);
     ASSERT_EQ(title.numChildren(), 1);
     EXPECT_NEAR(onScreen(*world, title.getChildAt(0)->sceneObject()).x, 240, 0.5);
 }
@@ -243,9 +250,7 @@ TEST_F(PromptTest, TheRecommendationWaitsForItsIconThenOpens) {
     EXPECT_EQ(popup(), nullptr);
     ASSERT_NE(page->DownLoadHttp.get(), nullptr);
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(page->DownLoadHttp.get(), nullptr);
     EXPECT_TRUE(UHttp::CheckLocalFile("garden.png"));
 
@@ -257,9 +262,7 @@ TEST_F(PromptTest, TheRecommendationWaitsForItsIconThenOpens) {
 
 TEST_F(PromptTest, AFailedIconDownloadIsTriedAgainLater) {
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(page->DownLoadHttp.get(), nullptr);
     page->showTuijianApp(true);
     EXPECT_NE(page->DownLoadHttp.get(), nullptr);
@@ -269,9 +272,7 @@ TEST_F(PromptTest, AnIconNameThatLeavesTheCacheIsNeverFetched) {
     data().tujian_icon = "../../garden";
     writeIcon(folder / "garden.png");
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(popup(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(folder / "user" / "garden.png"));
 }
