@@ -136,6 +136,13 @@ std::optional<std::string> encodedForm(CURL* easy, const HttpForm& fields) {
 
 } // namespace
 
+std::optional<std::string> percentEncoded(std::string_view text) {
+    if (!CurlMulti::shared()) {
+        return std::nullopt;
+    }
+    return escaped(nullptr, std::string(text));
+}
+
 struct HttpRequest::Transfer {
     Transfer(std::string_view url, const HttpOptions& options);
     ~Transfer();

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ struct HttpOptions {
 
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
+
+// Text percent-encoded for a URL query or a form value (libcurl's escaping); nothing when HTTP is
+// unavailable on this machine.
+std::optional<std::string> percentEncoded(std::string_view text);
 
 // One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
 // poll() each frame until isDone(). Destroying an unfinished request cancels it. A moved-from
