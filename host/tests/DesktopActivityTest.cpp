@@ -149,11 +149,11 @@ TEST_F(RankingTest, TheServersRankingIsShownWithThePlayersOwnRowMarked) {
     EXPECT_EQ(ranking->received()[0].target,
               "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
                   "&limit=10&around=0a1b2c");
-    // An id that would need escaping is not sent.
+    // An id with characters of the query's own syntax arrives as one value.
     GameData::getInstance().Phone_UUID = "dev 1&x";
     presenter.dialogs.clear();
     showAndWait();
-    EXPECT_EQ(ranking->received().back().target.find("around"), std::string::npos);
+    EXPECT_TRUE(ranking->received().back().target.ends_with("&around=dev%201%26x"));
 }
 
 TEST_F(RankingTest, WithoutAUsableRankingTheLocalScoresAreShown) {
