@@ -1,4 +1,11 @@
-option(ORBTANGLE_WERROR "Treat compiler warnings as errors (the project's own scripts and CI keep it on)" ON)
+# Warnings are errors where the project builds itself (its scripts, CI, GCC in the usual build
+# types); another compiler or build type warns instead of failing, unless asked.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_BUILD_TYPE MATCHES "^(|Debug|RelWithDebInfo)$")
+  set(werror_default ON)
+else()
+  set(werror_default OFF)
+endif()
+option(ORBTANGLE_WERROR "Treat compiler warnings as errors" ${werror_default})
 
 # Every target of ours builds with these; third-party headers come in as SYSTEM includes.
 function(orbtangle_warnings target)

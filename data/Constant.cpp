@@ -14,12 +14,12 @@ std::string asBaseAddress(std::string_view address) {
 
 void Constant::setGameServerHost(std::string_view address) {
     GameServerHost = asBaseAddress(address);
-    serverGiven = true;
+    values.serverGiven = true;
 }
 
 void Constant::resetGameServerHost() {
     GameServerHost = DefaultGameServer;
-    serverGiven = false;
+    values.serverGiven = false;
 }
 
 void Constant::setFileServiceHost(std::string_view address) {

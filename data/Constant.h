@@ -28,12 +28,25 @@ class Constant {
     static constexpr std::string_view DefaultFileService = "http://127.0.0.1:7541/files/";
     static constexpr std::string_view DefaultStorePage = "http://127.0.0.1:7541/store/pomewick";
 
+  private:
+    // The changeable addresses live in one record so that reset() brings back every start value.
+    struct Values {
+        std::string more_url{DefaultStorePage};
+        std::string GameServerHost{DefaultGameServer};
+        std::string TxtServiceHost{DefaultFileService};
+        std::string ImageServiceHost{DefaultFileService};
+        // The game server came from the host, not from the built-in default.
+        bool serverGiven = false;
+    };
+    static Values values;
+
+  public:
     // The maker's store page.
-    static inline std::string more_url{DefaultStorePage};
+    static inline std::string& more_url = values.more_url;
     // The game server's base address: the default of GameData's ServerHost.
-    static inline std::string GameServerHost{DefaultGameServer};
-    static inline std::string TxtServiceHost{DefaultFileService};
-    static inline std::string ImageServiceHost{DefaultFileService};
+    static inline std::string& GameServerHost = values.GameServerHost;
+    static inline std::string& TxtServiceHost = values.TxtServiceHost;
+    static inline std::string& ImageServiceHost = values.ImageServiceHost;
     static inline const std::string image_Path = "images/icon/";
 
     // Intervals in GetTimes seconds.
@@ -56,9 +69,10 @@ class Constant {
     static void setGameServerHost(std::string_view address);
     // Back to the built-in game server, which a saved address overrides.
     static void resetGameServerHost();
-    static bool gameServerHostGiven() { return serverGiven; }
+    static bool gameServerHostGiven() { return values.serverGiven; }
     static void setFileServiceHost(std::string_view address);
-
-  private:
-    static inline bool serverGiven = false;
+    // Every address as a fresh process has it.
+    static void reset() { values = Values{}; }
 };
+
+inline Constant::Values Constant::values{};

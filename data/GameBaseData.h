@@ -16,10 +16,12 @@ class GameBaseData {
     // The build's debug switch (CMake option ORBTANGLE_DEBUG_GAME): traces, a fixed device id,
     // host calls traced instead of made, NetAvailable starting at 1, gems for trying things out.
 #ifdef ORBTANGLE_DEBUG_GAME
-    static inline bool IsDebug = true;
+    static constexpr bool DebugBuild = true;
 #else
-    static inline bool IsDebug = false;
+    static constexpr bool DebugBuild = false;
 #endif
+    // Tests turn it either way; a process reset puts the build's value back.
+    static inline bool IsDebug = DebugBuild;
 
     GameBaseData();
     virtual ~GameBaseData() = default;

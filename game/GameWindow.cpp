@@ -40,17 +40,12 @@ ParamTable GameWindow::captionLayout(Caption kind) {
 
 void GameWindow::writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text,
                               Caption kind) {
-    Corvel::Core::Display::Stage* stageNow = stage();
-    engine::SceneObject* copy = stageNow && holder ? stageNow->GetInstantiateObject("Font") : nullptr;
-    auto* caption = copy ? copy->getComponent<ImageText>() : nullptr;
-    if (!caption) {
-        return;
+    if (Corvel::Core::Display::Stage* stageNow = stage()) {
+        // Adding keeps the caption's size on screen; it takes its holder's scale instead, so that
+        // the window's template sizes its captions (the big buttons' are drawn larger).
+        stageNow->addCaption(holder, "font2", text, captionLayout(kind),
+                             [](ImageText& caption) { caption.setScale(1); });
     }
-    holder->addChild(caption, true);
-    // Adding kept the caption's size on screen; it takes its holder's scale instead, so that the
-    // window's template sizes its captions (the big buttons' are drawn larger).
-    caption->setScale(1);
-    caption->Init("font2", text, captionLayout(kind));
 }
 
 void GameWindow::onRelease(Corvel::Core::Display::SimpleButton* button,

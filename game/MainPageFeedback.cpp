@@ -201,16 +201,14 @@ void MainPage::writeTarget() {
 
 void MainPage::writeCaption(DisplayObjectContainer& holder, const std::string& text, float scale) {
     Corvel::Core::Display::Stage* stageNow = stage() ? stage() : Corvel::Core::Display::Stage::current();
-    engine::SceneObject* copy = stageNow ? stageNow->GetInstantiateObject("Font") : nullptr;
-    if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
-        holder.addChild(caption, true);
-        caption->Init("font1", text,
-                      Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                       {"fontWidth", 17.0f},
-                                                       {"sortLayer", "GroundLayer"},
-                                                       {"sortId", 8},
-                                                       {"scale", scale},
-                                                       {"align", ImageText::alignCenter}}));
+    if (stageNow) {
+        stageNow->addCaption(&holder, "font1", text,
+                             Corvel::Core::Utils::paramTable({{"offY", -12.0f},
+                                                              {"fontWidth", 17.0f},
+                                                              {"sortLayer", "GroundLayer"},
+                                                              {"sortId", 8},
+                                                              {"scale", scale},
+                                                              {"align", ImageText::alignCenter}}));
     }
 }
 

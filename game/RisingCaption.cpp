@@ -24,16 +24,14 @@ constexpr float FadeFrom = 0.5f;
 void RisingCaption::start(const std::string& text, const Motion& chosen) {
     motion = chosen;
     Corvel::Core::Display::Stage* stageNow = stage() ? stage() : Corvel::Core::Display::Stage::current();
-    engine::SceneObject* copy = stageNow ? stageNow->GetInstantiateObject("Font") : nullptr;
-    if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
-        addChild(caption, true);
-        caption->Init("font1", text,
-                      Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                       {"fontWidth", 17.0f},
-                                                       {"sortLayer", "GroundLayer"},
-                                                       {"sortId", CaptionOrder},
-                                                       {"scale", motion.scale},
-                                                       {"align", ImageText::alignCenter}}));
+    if (stageNow) {
+        stageNow->addCaption(this, "font1", text,
+                             Corvel::Core::Utils::paramTable({{"offY", -12.0f},
+                                                              {"fontWidth", 17.0f},
+                                                              {"sortLayer", "GroundLayer"},
+                                                              {"sortId", CaptionOrder},
+                                                              {"scale", motion.scale},
+                                                              {"align", ImageText::alignCenter}}));
     }
     born = world().clock().now();
     startY = y();

@@ -26,19 +26,15 @@ DisplayObjectContainer& missionTxt::captionHolder(std::string_view text) {
     auto& holder = stageNow.GetObject().addComponent<DisplayObjectContainer>();
     addChild(&holder, true);
     holder.SetFlashPostion(0, 0);
-    engine::SceneObject* copy = stageNow.GetInstantiateObject("Font");
-    if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
-        holder.addChild(caption, true);
-        // At the display face's full size "Completed" would run from one end of the ribbon to
-        // the other; scaled after adding, since adding keeps the size on screen.
-        holder.setScale(CaptionScale);
-        caption->Init("font1", text,
-                      Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                       {"fontWidth", 17.0f},
-                                                       {"sortLayer", "GroundLayer"},
-                                                       {"sortId", 7},
-                                                       {"align", ImageText::alignCenter}}));
-    }
+    // At the display face's full size "Completed" would run from one end of the ribbon to the
+    // other; scaled after adding, since adding keeps the size on screen.
+    stageNow.addCaption(&holder, "font1", text,
+                        Corvel::Core::Utils::paramTable({{"offY", -12.0f},
+                                                         {"fontWidth", 17.0f},
+                                                         {"sortLayer", "GroundLayer"},
+                                                         {"sortId", 7},
+                                                         {"align", ImageText::alignCenter}}),
+                        [&holder](ImageText&) { holder.setScale(CaptionScale); });
     return holder;
 }
 

@@ -7,7 +7,7 @@
 #include "engine/Random.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
-#include "host/DemoScene.h"
+#include "examples/drawing/DemoScene.h"
 #include "net/PhoneInterface.h"
 #include "net/UHttp.h"
 #include "scene/GameScene.h"

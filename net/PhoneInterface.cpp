@@ -9,6 +9,7 @@
 #include "engine/io/Json.h"
 #include "net/ReplyMembers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -20,14 +21,23 @@ using Corvel::Core::Display::Stage;
 // Replies are small JSON objects; anything far bigger is no reply of this server.
 constexpr std::size_t MaxReplyBytes = 256u * 1024u;
 
+// The class-wide settings of every exchange, in one place so that reset() restores them.
+struct ExchangeSettings {
+    engine::HttpOptions limits{.maxBodyBytes = MaxReplyBytes};
+    std::function<int(int)> portMap;
+};
+
+ExchangeSettings& settings() {
+    static ExchangeSettings current;
+    return current;
+}
+
 engine::HttpOptions& limits() {
-    static engine::HttpOptions options{.maxBodyBytes = MaxReplyBytes};
-    return options;
+    return settings().limits;
 }
 
 std::function<int(int)>& portMap() {
-    static std::function<int(int)> map;
-    return map;
+    return settings().portMap;
 }
 
 GameData& game() {
@@ -285,4 +295,24 @@ void PhoneInterface::setTransferLimits(const engine::HttpOptions& options) {
 
 void PhoneInterface::mapPorts(std::function<int(int)> map) {
     portMap() = std::move(map);
+}
+
+std::optional<int> PhoneInterface::markNewBest(int leaderId) {
+    GameData& g = game();
+    if (leaderId < 0 || static_cast<std::size_t>(leaderId) >=
+                            std::min(g.SubmitHighScore.size(), g.CanSubmitToServer.size())) {
+        return std::nullopt;
+    }
+    const auto i = static_cast<std::size_t>(leaderId);
+    const int high = g.getHighScore(leaderId);
+    if (high == 0 || g.SubmitHighScore[i] >= high) {
+        return std::nullopt;
+    }
+    g.SubmitHighScore[i] = high;
+    g.CanSubmitToServer[i] = true;
+    return high;
+}
+
+void PhoneInterface::reset() {
+    settings() = ExchangeSettings{};
 }

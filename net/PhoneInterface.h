@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,14 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public Phone
     // free ports) serves them elsewhere, so each protocol port is mapped to the one actually
     // served. An empty function restores the protocol's ports.
     static void mapPorts(std::function<int(int)> portMap);
+    // The limits and the port map as a fresh process has them.
+    static void reset();
+
+  protected:
+    // The guard both platforms put before a leaderboard submission: board `leaderId`'s best,
+    // marked as submitted and waiting for upload, when it is above what was submitted before;
+    // nothing for an unknown board, no best yet or a best already submitted.
+    static std::optional<int> markNewBest(int leaderId);
 
   private:
     using ReplyHandler = void (PhoneInterface::*)(const engine::HttpRequest&);

@@ -318,3 +318,7 @@ engine::HttpOptions UHttp::transferLimits() {
 void UHttp::setTransferLimits(const engine::HttpOptions& options) {
     limits() = options;
 }
+
+void UHttp::reset() {
+    limits() = engine::HttpOptions{};
+}

@@ -57,6 +57,8 @@ class UHttp : public Corvel::Core::Display::DisplayObject {
     // Connect and total timeouts and the largest body, for every loader.
     static engine::HttpOptions transferLimits();
     static void setTransferLimits(const engine::HttpOptions& limits);
+    // The limits as a fresh process has them.
+    static void reset();
 
   private:
     enum class Source { Web, Cache };

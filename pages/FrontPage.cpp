@@ -91,14 +91,9 @@ void FrontPage::addSharedButtons() {
 
 void FrontPage::writeCaption(DisplayObjectContainer* holder, std::string_view text, const std::string& face,
                              const ParamTable& Para) {
-    auto* stageNow = stage();
-    engine::SceneObject* copy = (stageNow && holder) ? stageNow->GetInstantiateObject("Font") : nullptr;
-    auto* caption = copy ? copy->getComponent<ImageText>() : nullptr;
-    if (!caption) {
-        return;
+    if (auto* stageNow = stage()) {
+        stageNow->addCaption(holder, face, text, Para);
     }
-    holder->addChild(caption, true);
-    caption->Init(face, text, Para);
 }
 
 void FrontPage::onRelease(SimpleButton* button, EventHandlerFunction handler) {

@@ -116,14 +116,9 @@ void LevelPage::writeCaptions() {
 }
 
 void LevelPage::writeCaption(DisplayObjectContainer* holder, std::string_view text, bool scaled) {
-    auto* stageNow = stage();
-    engine::SceneObject* copy = (stageNow && holder) ? stageNow->GetInstantiateObject("Font") : nullptr;
-    auto* caption = copy ? copy->getComponent<ImageText>() : nullptr;
-    if (!caption) {
-        return;
+    if (auto* stageNow = stage()) {
+        stageNow->addCaption(holder, "font1", text, captionLayout(scaled));
     }
-    holder->addChild(caption, true);
-    caption->Init("font1", text, captionLayout(scaled));
 }
 
 void LevelPage::listenToButtons(bool listen) {

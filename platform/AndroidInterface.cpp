@@ -163,24 +163,15 @@ void AndroidInterface::ShowAd() {
 }
 
 void AndroidInterface::SubmitScoreAuto(int index) {
-    GameData& g = game();
-    if (index < 0 ||
-        static_cast<std::size_t>(index) >= std::min(g.SubmitHighScore.size(), g.CanSubmitToServer.size())) {
+    const std::optional<int> high = markNewBest(index);
+    if (!high) {
         return;
     }
-    const auto i = static_cast<std::size_t>(index);
-    const int high = g.getHighScore(index);
-    // The leaderboard already has this best (or there is none yet).
-    if (high == 0 || g.SubmitHighScore[i] >= high) {
-        return;
-    }
-    g.SubmitHighScore[i] = high;
-    g.CanSubmitToServer[i] = true;
     hostActivity();
-    if (GameData::IsDebug || !g.enableLeaderBoard()) {
+    if (GameData::IsDebug || !game().enableLeaderBoard()) {
         return;
     }
-    invokeHost(SubmitScoreAction, std::to_string(high));
+    invokeHost(SubmitScoreAction, std::to_string(*high));
 }
 
 // --- callbacks ----------------------------------------------------------------------------------

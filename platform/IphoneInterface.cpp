@@ -32,16 +32,9 @@ void IphoneInterface::init() {
 }
 
 void IphoneInterface::SubmitScoreAuto(int index) {
-    GameData& g = game();
-    if (index < 0 ||
-        static_cast<std::size_t>(index) >= std::min(g.SubmitHighScore.size(), g.CanSubmitToServer.size())) {
-        return;
-    }
-    const auto i = static_cast<std::size_t>(index);
-    const int high = g.getHighScore(index);
-    if (high != 0 && GameCenterObj && g.SubmitHighScore[i] < high) {
-        g.SubmitHighScore[i] = high;
-        g.CanSubmitToServer[i] = true;
+    // Without the leaderboard component nothing is submitted, so nothing is marked either.
+    if (GameCenterObj) {
+        markNewBest(index);
     }
 }
 

@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBTANGLE_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DORBTANGLE_SANITIZE=ON -DORBTANGLE_BENCH=OFF)
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DORBTANGLE_SANITIZE=ON -DORBTANGLE_BENCH=OFF -DORBTANGLE_WERROR=ON)
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" "${flags[@]}" >&2

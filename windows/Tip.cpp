@@ -54,15 +54,8 @@ void Tip::makeDismissTimer() {
 
 float Tip::layOutText(const std::string& fontName, std::string_view txtstr, const Utils::ParamTable& Para) {
     Display::Stage* s = owningStage();
-    auto* holder = Text.get();
-    engine::SceneObject* copy = s ? s->GetInstantiateObject("Font") : nullptr;
-    auto* text = copy ? copy->getComponent<Fonts::ImageText>() : nullptr;
-    if (!holder || !text) {
-        return 0;
-    }
-    holder->addChild(text);
-    text->Init(fontName, txtstr, Para);
-    return text->FontWidth();
+    Fonts::ImageText* text = s ? s->addCaption(Text.get(), fontName, txtstr, Para) : nullptr;
+    return text ? text->FontWidth() : 0;
 }
 
 void Tip::fitBackground(float textWidth) {

@@ -91,6 +91,14 @@ class WindowsBase : public Corvel::Core::Display::AdapteInterface {
     static inline std::vector<std::int32_t> _win_ids = initialIds();
     static inline std::vector<engine::Ref<WindowsBase>> _winpool;
 
+  public:
+    // The free ids and the open windows as a fresh process has them.
+    static void reset() {
+        _win_ids = initialIds();
+        _winpool.clear();
+    }
+
+  private:
     std::int32_t _win_id = -1;
     AnimType _win_inanimtype = AnimType::ScaleFrom_SmallToBig;
     AnimType _win_outanimtype = AnimType::ScaleFrom_BigToSmall;

@@ -40,6 +40,8 @@ class DisplayObject : public Events::EventDispatcher, public IAdapte {
 
     // Counts every addChild of the run; the first child ever added gets number 1.
     static inline std::int32_t OBEJCT_ID = 0;
+    // Every class-wide value as a fresh process has it.
+    static void reset() { OBEJCT_ID = 0; }
 
     // --- position and transform -------------------------------------------------------
     float x() const { return display_mc_x; }

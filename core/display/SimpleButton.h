@@ -18,6 +18,12 @@ class SimpleButton : public InteractiveObject {
     static inline std::int32_t _button_upframe = 1;
     static inline std::int32_t _button_downframe = 2;
     static inline std::int32_t _button_overframe = 3;
+    // Every class-wide value as a fresh process has it.
+    static void reset() {
+        _button_upframe = 1;
+        _button_downframe = 2;
+        _button_overframe = 3;
+    }
 
     // Tuning, set in the object template.
     // The face; when it is a MovieClip its one-row sheet supplies the press-state frames.

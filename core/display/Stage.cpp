@@ -153,6 +153,22 @@ engine::SceneObject* Stage::GetInstantiateObject(std::string_view Type) {
     return nullptr;
 }
 
+Fonts::ImageText* Stage::addCaption(DisplayObjectContainer* holder, const std::string& fontName,
+                                    std::string_view text, const Utils::ParamTable& Para,
+                                    const std::function<void(Fonts::ImageText&)>& beforeLayout) {
+    engine::SceneObject* copy = holder ? GetInstantiateObject("Font") : nullptr;
+    auto* caption = copy ? copy->getComponent<Fonts::ImageText>() : nullptr;
+    if (!caption) {
+        return nullptr;
+    }
+    holder->addChild(caption, true);
+    if (beforeLayout) {
+        beforeLayout(*caption);
+    }
+    caption->Init(fontName, text, Para);
+    return caption;
+}
+
 const engine::Template<DisplayObject>* Stage::getPageTemplate(int ID) const {
     if (ID < 0 || ID >= static_cast<int>(Pages.size()) || !Pages[static_cast<std::size_t>(ID)]) {
         return nullptr;

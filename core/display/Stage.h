@@ -79,6 +79,11 @@ class Stage : public DisplayObjectContainer {
     // A fresh copy of the template named "Object", "Font", "Tip", "PopAd" or "Graphics"; null
     // for any other name (or an unset template). The caller adds it to a container.
     engine::SceneObject* GetInstantiateObject(std::string_view Type);
+    // A fresh copy of the "Font" template in `holder`, laid out in face `fontName`; null without a
+    // holder or a text template. `beforeLayout` runs between the adding and the layout (a scale).
+    Fonts::ImageText* addCaption(DisplayObjectContainer* holder, const std::string& fontName,
+                                 std::string_view text, const Utils::ParamTable& Para,
+                                 const std::function<void(Fonts::ImageText&)>& beforeLayout = {});
     // Pages[ID]; null outside the list or for a number without a page.
     const engine::Template<DisplayObject>* getPageTemplate(int ID) const;
 

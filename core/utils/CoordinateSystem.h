@@ -12,17 +12,35 @@ namespace Corvel::Core::Utils {
 // engine-frame pixels; divide by 100 (getRealPos) for engine units. The overloads taking a
 // parent convert only for children of the stage: other parents' children are plain offsets.
 class CoordinateSystem {
+    // The class-wide values live in one record so that reset() brings back every start value.
+    struct Values {
+        float Engine_DesignWidth = 4.8f;
+        float Engine_DesignHeight = 8.0f;
+        float Flash_DesignWidth = 480.0f;
+        float Flash_DesignHeight = 800.0f;
+        float XRatio = 1.0f;
+        float YRatio = 1.0f;
+        float Engine_Clip_Width = 0.0f;
+        float Engine_Clip_Height = 0.0f;
+        float Flash_Clip_width = 0.0f;
+        float Flash_Clip_height = 0.0f;
+    };
+    static Values values;
+
   public:
-    static inline float Engine_DesignWidth = 4.8f;
-    static inline float Engine_DesignHeight = 8.0f;
-    static inline float Flash_DesignWidth = 480.0f;
-    static inline float Flash_DesignHeight = 800.0f;
-    static inline float XRatio = 1.0f;
-    static inline float YRatio = 1.0f;
-    static inline float Engine_Clip_Width = 0.0f;
-    static inline float Engine_Clip_Height = 0.0f;
-    static inline float Flash_Clip_width = 0.0f;
-    static inline float Flash_Clip_height = 0.0f;
+    static inline float& Engine_DesignWidth = values.Engine_DesignWidth;
+    static inline float& Engine_DesignHeight = values.Engine_DesignHeight;
+    static inline float& Flash_DesignWidth = values.Flash_DesignWidth;
+    static inline float& Flash_DesignHeight = values.Flash_DesignHeight;
+    static inline float& XRatio = values.XRatio;
+    static inline float& YRatio = values.YRatio;
+    static inline float& Engine_Clip_Width = values.Engine_Clip_Width;
+    static inline float& Engine_Clip_Height = values.Engine_Clip_Height;
+    static inline float& Flash_Clip_width = values.Flash_Clip_width;
+    static inline float& Flash_Clip_height = values.Flash_Clip_height;
+
+    // Every class-wide value as a fresh process has it.
+    static void reset() { values = Values{}; }
 
     static float FlashXToEngineX(float x);
     static float FlashYToEngineY(float y);
@@ -52,5 +70,7 @@ class CoordinateSystem {
     static float stageHeight();
     static bool isStage(const Display::DisplayObject* parent);
 };
+
+inline CoordinateSystem::Values CoordinateSystem::values{};
 
 } // namespace Corvel::Core::Utils

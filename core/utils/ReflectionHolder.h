@@ -8,6 +8,8 @@ namespace Corvel::Core::Utils {
 class ReflectionHolder : public engine::Component {
   public:
     static inline ReflectionController control;
+    // Every class-wide value as a fresh process has it.
+    static void reset() { control = ReflectionController{}; }
 
     static void doReflection(std::string_view nameSpace, engine::Component* classObject,
                              std::string_view className, std::string_view methodName,

@@ -22,21 +22,8 @@ constexpr float Tolerance = 1e-4f;
 
 // The class-wide values as a process starts, restored around every test.
 void restoreClassWideValues() {
-    ScreenAdaptation::min_width = 480;
-    ScreenAdaptation::min_height = 800;
-    ScreenAdaptation::min_main_ad_width = 480;
-    ScreenAdaptation::min_main_ad_height = 480;
-    ScreenAdaptation::width = 480;
-    ScreenAdaptation::height = 800;
-    ScreenAdaptation::maxRatio = 0.75f;
-    ScreenAdaptation::MainAdShowRatio = 0.65f;
-    ScreenAdaptation::AdaptionMainRatio = 0.72f;
-    ScreenAdaptation::clip_engine_width = 0;
-    ScreenAdaptation::clip_engine_height = 0;
-    ScreenAdaptation::clip_flash_width = 0;
-    ScreenAdaptation::clip_flash_height = 0;
-    ScreenAdaptation::curPage = nullptr;
-    ScreenAdaptation::canDraw = false;
+    ScreenAdaptation::reset();
+    CoordinateSystem::reset();
     CoordinateSystem::Reinit(480, 800);
 }
 

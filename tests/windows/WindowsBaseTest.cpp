@@ -4,6 +4,7 @@
 #include "windows/WindowTestSupport.h"
 
 #include <algorithm>
+#include <ostream>
 #include <vector>
 
 namespace windows_test {
@@ -106,6 +107,11 @@ struct AnimCase {
     engine::Vec3 endFlash; // Flash x, y the window ends at
     float endScale;
 };
+
+// Test lists and logs name a case by its label rather than by its bytes.
+void PrintTo(const AnimCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class WindowAnimationTest : public WindowsBaseTest, public ::testing::WithParamInterface<AnimCase> {};
 

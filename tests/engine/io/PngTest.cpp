@@ -18,9 +18,11 @@ Image sampleImage() {
     return image;
 }
 
+// Checked writes: GCC cannot see at -O3 that an encoded image is longer than its header, and
+// takes an unchecked write for an overflow.
 void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        bytes.at(at + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(value >> (24 - 8 * i));
     }
 }
 

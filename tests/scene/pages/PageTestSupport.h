@@ -12,6 +12,7 @@
 #include "pages/PageInterface.h"
 #include "platform/StageGameData.h"
 #include "scene/GameScene.h"
+#include "scene/ProcessState.h"
 #include "sound/SoundManage.h"
 #include "tests/engine/io/TempFolder.h"
 
@@ -138,8 +139,8 @@ class StageTest : public ::testing::Test {
     static constexpr double FrameSeconds = 1.0 / 60.0;
 
     StageTest() {
+        scene::resetProcessState();
         store = std::make_unique<engine::Prefs>(folder / "prefs.json");
-        GameData::resetInstance();
         GameData::usePrefs(store.get());
         StageGameData::bridgeFactory = [this](engine::SceneObject& object, std::int32_t) -> PhoneInterface& {
             auto& bridge = object.addComponent<RecordingBridge>();
@@ -151,9 +152,8 @@ class StageTest : public ::testing::Test {
 
     ~StageTest() override {
         world.reset();
-        StageGameData::bridgeFactory = {};
         GameData::usePrefs(nullptr);
-        GameData::resetInstance();
+        scene::resetProcessState();
     }
 
     // The scene as the game builds it, with recording sound and widget in place of the real ones.

@@ -1,4 +1,4 @@
-#include "host/DemoScene.h"
+#include "examples/drawing/DemoScene.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
