@@ -1,19 +1,10 @@
 #include "host/ServerRanking.h"
 
+#include "engine/io/Http.h"
 #include "engine/io/Json.h"
-
-#include <curl/curl.h>
-
-#include <memory>
 
 namespace orbtangle {
 namespace {
-
-std::string escaped(const std::string& text) {
-    std::unique_ptr<char, decltype(&curl_free)> out(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
-    return out ? out.get() : "";
-}
 
 std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
     const auto* rank = engine::jsonMember(entry, "rank");
@@ -32,7 +23,7 @@ std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
     return "http://" + server.host + ":" + std::to_string(server.port) +
            "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + escaped(phoneId);
+           "&around=" + engine::urlEncoded(phoneId).value_or("");
 }
 
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {

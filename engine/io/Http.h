@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct HttpOptions {
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 
 // One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
+// Percent-encoded as a URL's query and a form's fields want it; nothing when HTTP is not available.
+std::optional<std::string> urlEncoded(std::string_view text);
+
 // poll() each frame until isDone(). Destroying an unfinished request cancels it. A moved-from
 // request may only be destroyed or assigned to.
 class HttpRequest {
