@@ -108,7 +108,7 @@ long milliseconds(double seconds) {
     return std::max(1L, static_cast<long>(seconds * 1000.0));
 }
 
-std::optional<std::string> escaped(CURL* easy, std::string_view text) {
+std::optional<std::string> escaped(CURL* easy, const std::string& text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
     }
@@ -136,8 +136,11 @@ std::optional<std::string> encodedForm(CURL* easy, const HttpForm& fields) {
 
 } // namespace
 
-std::optional<std::string> urlEncoded(std::string_view text) {
-    return CurlMulti::shared() ? escaped(nullptr, text) : std::nullopt;
+std::optional<std::string> percentEncoded(std::string_view text) {
+    if (!CurlMulti::shared()) {
+        return std::nullopt;
+    }
+    return escaped(nullptr, std::string(text));
 }
 
 struct HttpRequest::Transfer {

@@ -22,10 +22,11 @@ struct HttpOptions {
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 
-// One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
-// Percent-encoded as a URL's query and a form's fields want it; nothing when HTTP is not available.
-std::optional<std::string> urlEncoded(std::string_view text);
+// Text percent-encoded for a URL query or a form value (libcurl's escaping); nothing when HTTP is
+// unavailable on this machine.
+std::optional<std::string> percentEncoded(std::string_view text);
 
+// One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
 // poll() each frame until isDone(). Destroying an unfinished request cancels it. A moved-from
 // request may only be destroyed or assigned to.
 class HttpRequest {

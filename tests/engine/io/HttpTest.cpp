@@ -172,10 +172,10 @@ TEST(HttpTest, OnlyWebAndFileAddressesAreAllowed) {
 }
 
 TEST(UrlEncoding, KeepsUnreservedCharactersAndEscapesTheRestByteByByte) {
-    EXPECT_EQ(urlEncoded("Abc-1.2_3~"), "Abc-1.2_3~");
-    EXPECT_EQ(urlEncoded("a b&c=d/e?"), "a%20b%26c%3Dd%2Fe%3F");
-    EXPECT_EQ(urlEncoded("\xC3\xA9"), "%C3%A9");
-    EXPECT_EQ(urlEncoded(""), "");
+    EXPECT_EQ(percentEncoded("Abc-1.2_3~"), "Abc-1.2_3~");
+    EXPECT_EQ(percentEncoded("a b&c=d/e?"), "a%20b%26c%3Dd%2Fe%3F");
+    EXPECT_EQ(percentEncoded("\xC3\xA9"), "%C3%A9");
+    EXPECT_EQ(percentEncoded(""), "");
 }
 
 } // namespace
