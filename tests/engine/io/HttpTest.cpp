@@ -171,5 +171,12 @@ TEST(HttpTest, OnlyWebAndFileAddressesAreAllowed) {
     EXPECT_THAT(request.error(), StartsWith("transfer failed"));
 }
 
+TEST(UrlEncoding, KeepsUnreservedCharactersAndEscapesTheRestByteByByte) {
+    EXPECT_EQ(percentEncoded("Abc-1.2_3~"), "Abc-1.2_3~");
+    EXPECT_EQ(percentEncoded("a b&c=d/e?"), "a%20b%26c%3Dd%2Fe%3F");
+    EXPECT_EQ(percentEncoded("\xC3\xA9"), "%C3%A9");
+    EXPECT_EQ(percentEncoded(""), "");
+}
+
 } // namespace
 } // namespace engine
