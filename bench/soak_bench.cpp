@@ -7,11 +7,11 @@
 // ORBTANGLE_SOAK_HOURS (default 100) and ORBTANGLE_SOAK_CYCLES (default 10000) shorten a run.
 #include "engine/audio/RecordingOutput.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "tools/Bot.h"
 #include "host/DesignSpace.h"
-#include "tools/DriveSession.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "tools/Bot.h"
+#include "tools/DriveSession.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
