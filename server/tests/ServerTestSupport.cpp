@@ -136,8 +136,13 @@ ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> ex
     listening = std::stoi(output.substr(at + mark.size()));
 }
 
+// Every server a test starts must also stop cleanly: no crash, and under the sanitizers no
+// leak or error report on the way out.
 ServerProcess::~ServerProcess() {
-    stop(SIGTERM);
+    if (pid > 0) {
+        const int status = stop(SIGTERM);
+        EXPECT_EQ(status, 0) << "the server did not stop cleanly:\n" << log();
+    }
 }
 
 void ServerProcess::readLog(int fd) {
