@@ -46,11 +46,11 @@ constexpr engine::Vec2 ToastAt{240, 745};
 } // namespace
 
 void LoggingPresenter::showDialog(const std::string& title, const std::string& text) {
-    engine::Log::write("dialog: " + title + ": " + text);
+    engine::Log::trace("dialog: " + title + ": " + text);
 }
 
 void LoggingPresenter::openWebPage(const std::string& url) {
-    engine::Log::write("web page: " + url);
+    engine::Log::trace("web page: " + url);
 }
 
 DesktopActivity::DesktopActivity(engine::World& w, HostPresenter& shows, Config settingsOfRun)
@@ -82,7 +82,7 @@ const std::map<std::string_view, DesktopActivity::Answer>& DesktopActivity::answ
 
 void DesktopActivity::invoke(const std::string& method, const std::string& action,
                              const std::string& argument) {
-    engine::Log::write("host call " + method + "(" + printable(action) + ", " + printable(argument) + ")");
+    engine::Log::trace("host call " + method + "(" + printable(action) + ", " + printable(argument) + ")");
     if (method != "onEvent") {
         return;
     }
@@ -129,12 +129,18 @@ void DesktopActivity::interstitial(const std::string&) {
     advertPlaces.showInterstitial();
 }
 
+// In the game's own art over the current page; the frames go on while it is open.
 void DesktopActivity::showLeaderboard(const std::string&) {
-    std::string text;
-    for (std::size_t i = 0; i < settings.scores.size(); ++i) {
-        text += (i ? "\n" : "") + std::to_string(i + 1) + ". " + std::to_string(settings.scores[i]);
+    PageInterface* page = currentPage();
+    if (!page || overlay) {
+        return;
     }
-    presenter.showDialog("Leaderboard", text.empty() ? "No scores yet." : text);
+    std::vector<LeaderboardSource*> sources;
+    if (ranking) {
+        sources.push_back(ranking.get());
+    }
+    sources.push_back(&localScores);
+    overlay = &LeaderboardOverlay::open(*page, std::move(sources));
 }
 
 void DesktopActivity::openPage(const std::string& argument) {

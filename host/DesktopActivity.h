@@ -3,12 +3,15 @@
 #include "engine/core/Object.h"
 #include "host/AdvertPlaceholders.h"
 #include "host/DesktopSettings.h"
+#include "host/LeaderboardOverlay.h"
+#include "host/LeaderboardSource.h"
 #include "host/NetworkProbe.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +67,11 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     std::vector<HostCall> takeCalls();
     const AdvertPlaceholders& adverts() const { return advertPlaces; }
     const std::vector<int>& leaderboard() const { return settings.scores; }
+    // The leaderboard overlay while it is open.
+    LeaderboardOverlay* leaderboardOverlay() const { return overlay.get(); }
+    // Where "ShowLeaderBoard" takes its rows before the local list: the game server's ranking
+    // once something plugs it in. Null leaves the local list alone.
+    void setRankingSource(std::unique_ptr<LeaderboardSource> source) { ranking = std::move(source); }
 
     // An action's name as the log and the dispatch see it: the NUL that ends "SubmitScoreAuto" is dropped.
     static std::string_view plainAction(std::string_view action);
@@ -88,6 +96,9 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     Config config;
     DesktopSettings settings;
     AdvertPlaceholders advertPlaces;
+    LocalLeaderboard localScores{settings.scores};
+    std::unique_ptr<LeaderboardSource> ranking;
+    engine::Ref<LeaderboardOverlay> overlay;
     std::vector<HostCall> calls;
     // The action being answered, for openPage.
     std::string currentAction;

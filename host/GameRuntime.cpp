@@ -11,6 +11,7 @@
 #include "scene/GameScene.h"
 
 #include <chrono>
+#include <random>
 
 namespace orbtangle {
 namespace {
@@ -71,7 +72,20 @@ int pendingExchanges() {
 
 } // namespace
 
+namespace {
+
+std::uint64_t seedOfRun(const HostOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+} // namespace
+
 void prepareProcess(const HostOptions& options) {
+    engine::Log::setVerbose(options.verbose);
     if (options.dataDir) {
         engine::Paths::overrideUserDataDir(*options.dataDir);
     }
@@ -80,9 +94,12 @@ void prepareProcess(const HostOptions& options) {
     }
     findInstalledData();
     useServers(options.settings);
-    if (options.seed) {
-        engine::Random::shared().reseed(*options.seed);
-    }
+    const std::uint64_t seed = seedOfRun(options);
+    engine::Random::shared().reseed(seed);
+    // Enough to replay the run: the same seed deals the same boards.
+    engine::Log::note(std::string(VersionText) + " starts: seed " + std::to_string(seed) + ", data folder " +
+                      engine::Paths::userDataDir().string() + ", assets " +
+                      engine::Paths::dataPath().string());
 }
 
 GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)

@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", VersionText);
+        return 0;
+    }
     prepareProcess(options);
     // The review sheet draws offscreen, window or not.
     return options.headless || options.reviewSheet ? runHeadless(options) : runWindow(options);

@@ -89,9 +89,12 @@ TEST_F(DesktopActivityTest, TheLeaderboardAnswersWithTheBestItHolds) {
                 ElementsAre(std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
                             std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
                             std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "900"}));
+    // Shown by the game itself over its page, never as a box that stops the frames.
     call("ShowLeaderBoard", "tern");
-    EXPECT_THAT(presenter.dialogs,
-                ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 900\n2. 500\n3. 300"}));
+    EXPECT_THAT(presenter.dialogs, IsEmpty());
+    EXPECT_EQ(
+        LocalLeaderboard(activity.leaderboard()).entries(),
+        (std::vector<LeaderboardEntry>{{1, "You", 900, true}, {2, "You", 500, true}, {3, "You", 300, true}}));
 }
 
 TEST_F(DesktopActivityTest, ADialogSplitsTitleAndTextAtTheFirstBar) {
