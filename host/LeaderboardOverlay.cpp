@@ -101,7 +101,7 @@ void LeaderboardOverlay::build() {
     panel.setLocalScale({PanelScale.x, PanelScale.y, 1});
     raise(panel, PanelOrder);
 
-    writeText(holderIn(*this, "Title", {0, TitleY}), "font1", Title, ImageText::alignCenter, true);
+    writeCaption(holderIn(*this, "Title", {0, TitleY}), "font1", Title, ImageText::alignCenter, true);
     rowHolder = &holderIn(*this, "Rows", {});
 
     auto& closer =
@@ -141,24 +141,24 @@ void LeaderboardOverlay::showRows(const std::vector<LeaderboardEntry>& entries) 
     }
     holder->removeAllChild(true);
     if (entries.empty()) {
-        writeText(holderIn(*holder, "Empty", {0, FirstRowY}), "font2", NoScores, ImageText::alignCenter,
-                  false);
+        writeCaption(holderIn(*holder, "Empty", {0, FirstRowY}), "font2", NoScores, ImageText::alignCenter,
+                     false);
         return;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const LeaderboardEntry& entry = entries[i];
         const float y = FirstRowY + RowPitch * static_cast<float>(i);
-        writeText(holderIn(*holder, "Rank", {RankX, y}), "font2", std::to_string(entry.rank) + ".",
-                  ImageText::alignRight, entry.you);
-        writeText(holderIn(*holder, "Name", {NameX, y}), "font2", entry.name, ImageText::alignLeft,
-                  entry.you);
-        writeText(holderIn(*holder, "Score", {ScoreX, y}), "font2", std::to_string(entry.score),
-                  ImageText::alignRight, entry.you);
+        writeCaption(holderIn(*holder, "Rank", {RankX, y}), "font2", std::to_string(entry.rank) + ".",
+                     ImageText::alignRight, entry.you);
+        writeCaption(holderIn(*holder, "Name", {NameX, y}), "font2", entry.name, ImageText::alignLeft,
+                     entry.you);
+        writeCaption(holderIn(*holder, "Score", {ScoreX, y}), "font2", std::to_string(entry.score),
+                     ImageText::alignRight, entry.you);
     }
 }
 
-void LeaderboardOverlay::writeText(DisplayObjectContainer& holder, const std::string& font,
-                                   const std::string& text, std::int32_t align, bool gold) {
+void LeaderboardOverlay::writeCaption(DisplayObjectContainer& holder, const std::string& font,
+                                      const std::string& text, std::int32_t align, bool gold) {
     Corvel::Core::Display::Stage* stageNow = stage();
     engine::SceneObject* copy = stageNow ? stageNow->GetInstantiateObject("Font") : nullptr;
     auto* caption = copy ? copy->getComponent<ImageText>() : nullptr;

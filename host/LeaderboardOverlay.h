@@ -33,8 +33,8 @@ class LeaderboardOverlay : public Corvel::Core::Display::DisplayObjectContainer 
     void build();
     void showRows(const std::vector<LeaderboardEntry>& entries);
     std::optional<std::vector<LeaderboardEntry>> wanted() const;
-    void writeText(Corvel::Core::Display::DisplayObjectContainer& holder, const std::string& font,
-                   const std::string& text, std::int32_t align, bool gold);
+    void writeCaption(Corvel::Core::Display::DisplayObjectContainer& holder, const std::string& font,
+                      const std::string& text, std::int32_t align, bool gold);
 
     std::vector<LeaderboardSource*> sources;
     std::vector<LeaderboardEntry> shownRows;

@@ -34,7 +34,7 @@ struct FontTable {
 
 // The glyph order of the bitmap fonts.
 inline constexpr const char* FontMode =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: /";
 
 class Catalog {
   public:
