@@ -16,21 +16,15 @@
 namespace orbtangle {
 namespace {
 
-// An installed program keeps its data beside it: <prefix>/bin/orbtangle and
-// <prefix>/share/orbtangle.
+// An installed program keeps its data beside it, <prefix>/bin/orbtangle and
+// <prefix>/share/orbtangle, and reads that even when the build folder it came from still exists.
 void findInstalledData() {
-    if (engine::Files::folderExists(engine::Paths::dataPath())) {
-        return;
-    }
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return;
-    }
     const auto installed = program.parent_path().parent_path() / "share" / "orbtangle";
-    if (engine::Files::folderExists(installed)) {
+    if (!ec && engine::Files::folderExists(installed)) {
         engine::Paths::overrideDataPath(installed);
-    } else {
+    } else if (!engine::Files::folderExists(engine::Paths::dataPath())) {
         engine::Log::write("no game data in " + engine::Paths::dataPath().string() + " or " +
                            installed.string());
     }
