@@ -7,11 +7,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Picture.h"
 #include "engine/sdl/WindowBackend.h"
-#include "host/Bot.h"
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
 #include "host/WebPages.h"
 #include "scene/Art.h"
+#include "tools/Bot.h"
 
 namespace orbtangle {
 namespace {

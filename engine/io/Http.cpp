@@ -1,5 +1,7 @@
 #include "engine/io/Http.h"
 
+#include "engine/core/AppInfo.h"
+
 #include <algorithm>
 #include <climits>
 #include <curl/curl.h>
@@ -112,7 +114,7 @@ HttpRequest::Transfer::Transfer(std::string_view url, const HttpOptions& options
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orbtangle");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
 }
 
 HttpRequest::Transfer::~Transfer() {
