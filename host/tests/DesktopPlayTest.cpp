@@ -1,10 +1,12 @@
 // Whole games as a desktop player meets them: deals, the best score, the sound switch, adverts,
 // keys and focus, the leaderboard.
 #include "host/tests/DriveProcess.h"
+#include "host/tests/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -131,6 +133,36 @@ TEST(DesktopPlay, TheSwitchSilencesTheMusicAndEveryRunStartsWithSound) {
     const json start = again.state();
     EXPECT_EQ(start["sound"], true);
     EXPECT_EQ(start["music"], true);
+}
+
+// The loudest sample of the next tenth of a second of what the device would play.
+float loudness(engine::RecordingOutput& sound) {
+    float loudest = 0;
+    for (const float sample : sound.render(4410)) {
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
+TEST(DesktopPlay, TheSwitchSilencesTheMusicInTheRecordedOutput) {
+    orbtangle::testing::InProcessGame game("recorded-music");
+    game.step(2 * Second);
+    const auto musicPlays = [&game] {
+        const auto& plays = game.sound().plays();
+        return std::count_if(plays.begin(), plays.end(), [](const auto& play) { return play.loop; });
+    };
+    ASSERT_EQ(musicPlays(), 1) << "the music loop starts with the scene";
+    EXPECT_GT(loudness(game.sound()), 0.01f);
+
+    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "M"}})["ok"], true);
+    game.step(Second);
+    EXPECT_EQ(loudness(game.sound()), 0.0f);
+
+    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "M"}})["ok"], true);
+    game.step(Second);
+    EXPECT_GT(loudness(game.sound()), 0.01f);
+    // Unmuted, not restarted: the loop went on in silence.
+    EXPECT_EQ(musicPlays(), 1);
 }
 
 // --- adverts -------------------------------------------------------------------------------------
