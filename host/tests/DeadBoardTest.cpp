@@ -20,14 +20,12 @@ constexpr const char* DeadBoard = R"(
     3451234
     4512345)";
 
-using orbtangle::testing::InProcessGame;
-
 TEST(WholeGame, ADeadBoardIsRecoveredByANewDealAtTheSameLevel) {
     const auto dead = rules::Board::fromText(DeadBoard);
     ASSERT_TRUE(dead);
     ASSERT_FALSE(rules::getHint(*dead)) << "the test board must hold no move";
 
-    InProcessGame game("deadboard");
+    orbtangle::testing::InProcessGame game("deadboard", 21);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

@@ -145,7 +145,7 @@ float loudness(engine::RecordingOutput& sound) {
 }
 
 TEST(DesktopPlay, TheSwitchSilencesTheMusicInTheRecordedOutput) {
-    orbtangle::testing::InProcessGame game("recorded-music");
+    orbtangle::testing::InProcessGame game("recorded-music", 21);
     game.step(2 * Second);
     const auto musicPlays = [&game] {
         const auto& plays = game.sound().plays();

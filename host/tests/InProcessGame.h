@@ -3,22 +3,22 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "host/GameRuntime.h"
-#include "host/GameStateReader.h"
 #include "host/tests/DriveProcess.h"
 #include "tools/DriveSession.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace orbtangle::testing {
 
-// The game in this process, driven through the same protocol, so that a test can reach what a
-// child process keeps to itself: the game page's board, the recorded sound.
+// The game in this process, driven through the same protocol, so that a test can reach into
+// the game page: hand it a board no deal would give, or read what it shows and what it plays.
 class InProcessGame {
   public:
-    explicit InProcessGame(const std::string& folder)
-        : runtime(options(folder), presenter), backend(runtime.world(), {}), drive(runtime, backend) {
+    InProcessGame(const std::string& folder, std::uint64_t seed)
+        : runtime(options(folder, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {
         engine::AudioOutput::install(&audio);
     }
 
@@ -31,11 +31,11 @@ class InProcessGame {
     engine::RecordingOutput& sound() { return audio; }
 
   private:
-    static HostOptions options(const std::string& folder) {
+    static HostOptions options(const std::string& folder, std::uint64_t seed) {
         HostOptions o;
         o.headless = true;
         o.dataDir = freshFolder(folder);
-        o.seed = 21;
+        o.seed = seed;
         prepareProcess(o);
         return o;
     }
