@@ -1,8 +1,10 @@
 #include "host/DesktopActivity.h"
 
 #include "core/display/Stage.h"
+#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/World.h"
+#include "host/ServerRanking.h"
 #include "host/WebPages.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
@@ -57,7 +59,7 @@ void LoggingPresenter::openWebPage(const std::string& url) {
 DesktopActivity::DesktopActivity(engine::World& w, HostPresenter& shows, Config settingsOfRun)
     : world(w), presenter(shows), config(std::move(settingsOfRun)),
       settings(config.settingsFile.empty() ? DesktopSettings{} : DesktopSettings::load(config.settingsFile)),
-      advertPlaces(w, config.adverts) {}
+      advertPlaces(w, config.adverts), serverRanking(config.server, config.rankingLimits) {}
 
 std::string_view DesktopActivity::plainAction(std::string_view action) {
     return action.substr(0, action.find('\0'));
@@ -87,7 +89,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
     if (method != "onEvent") {
         return;
     }
-    calls.push_back({action, argument});
+    calls.push({action, argument});
     currentAction = plainAction(action);
     if (auto it = answers().find(currentAction); it != answers().end()) {
         (this->*(it->second))(argument);
@@ -95,7 +97,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
 }
 
 std::vector<HostCall> DesktopActivity::takeCalls() {
-    return std::exchange(calls, {});
+    return calls.take();
 }
 
 void DesktopActivity::answer(const std::string& method, const std::string& arg) {
@@ -130,18 +132,14 @@ void DesktopActivity::interstitial(const std::string&) {
     advertPlaces.showInterstitial();
 }
 
-// In the game's own art over the current page; the frames go on while it is open.
+// In the game's own art over the current page, from the game server's ranking once it answers,
+// the scores this host has been given until then; the frames go on while it is open.
 void DesktopActivity::showLeaderboard(const std::string&) {
     PageInterface* page = currentPage();
     if (!page || overlay) {
         return;
     }
-    std::vector<LeaderboardSource*> sources;
-    if (ranking) {
-        sources.push_back(ranking.get());
-    }
-    sources.push_back(&localScores);
-    overlay = &LeaderboardOverlay::open(*page, std::move(sources));
+    overlay = &LeaderboardOverlay::open(*page, {&serverRanking, &localScores});
 }
 
 void DesktopActivity::openPage(const std::string& argument) {

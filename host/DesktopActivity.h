@@ -1,11 +1,14 @@
 #pragma once
+#include "engine/Recent.h"
 #include "engine/core/Host.h"
 #include "engine/core/Object.h"
+#include "engine/io/Http.h"
 #include "host/AdvertPlaceholders.h"
 #include "host/DesktopSettings.h"
 #include "host/LeaderboardOverlay.h"
 #include "host/LeaderboardSource.h"
 #include "host/NetworkProbe.h"
+#include "host/ServerRanking.h"
 
 #include <chrono>
 #include <filesystem>
@@ -57,21 +60,24 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
         // game may have been given a new address since.
         std::function<ServerEndpoint()> server;
         std::chrono::milliseconds probeLimit{1500};
+        // A ranking that does not come within these gives way to the local list.
+        engine::HttpOptions rankingLimits{
+            .connectTimeoutSeconds = 1.5, .totalTimeoutSeconds = 3.0, .maxBodyBytes = 256u * 1024u};
     };
 
     DesktopActivity(engine::World& world, HostPresenter& presenter, Config config);
 
     void invoke(const std::string& method, const std::string& action, const std::string& argument) override;
 
-    // The calls since the last take.
+    // The latest KeptCalls calls since the last take; a window run never takes them.
+    static constexpr std::size_t KeptCalls = 1000;
     std::vector<HostCall> takeCalls();
+    // Calls since the last take that were let go to stay within KeptCalls.
+    std::size_t droppedCalls() const { return calls.dropped(); }
     const AdvertPlaceholders& adverts() const { return advertPlaces; }
     const std::vector<int>& leaderboard() const { return settings.scores; }
     // The leaderboard overlay while it is open.
     LeaderboardOverlay* leaderboardOverlay() const { return overlay.get(); }
-    // Where "ShowLeaderBoard" takes its rows before the local list: the game server's ranking
-    // once something plugs it in. Null leaves the local list alone.
-    void setRankingSource(std::unique_ptr<LeaderboardSource> source) { ranking = std::move(source); }
 
     // An action's name as the log and the dispatch see it: the NUL that ends "SubmitScoreAuto" is dropped.
     static std::string_view plainAction(std::string_view action);
@@ -96,10 +102,11 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     Config config;
     DesktopSettings settings;
     AdvertPlaceholders advertPlaces;
+    // The overlay's sources, asked in this order.
+    ServerLeaderboard serverRanking;
     LocalLeaderboard localScores{settings.scores};
-    std::unique_ptr<LeaderboardSource> ranking;
     engine::Ref<LeaderboardOverlay> overlay;
-    std::vector<HostCall> calls;
+    engine::Recent<HostCall> calls{KeptCalls};
     // The action being answered, for openPage.
     std::string currentAction;
 };

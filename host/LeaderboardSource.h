@@ -7,9 +7,9 @@ namespace orbtangle {
 
 // One row of the in-game leaderboard.
 struct LeaderboardEntry {
-    int rank = 0;
+    long long rank = 0;
     std::string name;
-    int score = 0;
+    long long score = 0;
     // The row is the player's own.
     bool you = false;
     bool operator==(const LeaderboardEntry&) const = default;
@@ -18,7 +18,8 @@ struct LeaderboardEntry {
 // Where the leaderboard overlay takes its rows from. The overlay asks its sources in order and
 // shows the rows of the first that has any, asking again every frame, so a source that fetches
 // (the game server's ranking) simply answers nullopt until its reply is in, and the rows change
-// on screen when it arrives. Sources are polled on the frame loop and must never block it.
+// on screen when it arrives (host/ServerRanking.h: the game server's ranking). Sources are polled
+// on the frame loop and must never block it.
 class LeaderboardSource {
   public:
     virtual ~LeaderboardSource() = default;

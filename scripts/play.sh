@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what playing needs, builds the game optimised (no tests, no benchmarks) and starts it
-# in a window. Extra arguments go to the game.
+# Installs what playing needs, builds the game optimised (no tests, no benchmarks), starts a
+# local game server when none answers, and starts the game in a window. Extra arguments go to
+# the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
 if ! dir=$(scripts/build.sh --release 2>"$log" | tail -n 1); then
   cat "$log" >&2
+  rm -f "$log"
   exit 1
 fi
-"$dir/host/orbtangle" "$@"
+rm -f "$log"
+scripts/local-server.sh "$dir" "$@"
+exec "$dir/host/orbtangle" "$@"

@@ -343,4 +343,8 @@ int HttpRequest::status() const {
     return transfer->status;
 }
 
+std::optional<std::string> urlEscaped(std::string_view text) {
+    return CurlMulti::shared() ? escaped(nullptr, std::string(text)) : std::nullopt;
+}
+
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ struct HttpOptions {
     double totalTimeoutSeconds = 15.0;
     std::size_t maxBodyBytes = 4u * 1024u * 1024u;
 };
+
+// The text percent-encoded for an address's query; nothing when HTTP is not available.
+std::optional<std::string> urlEscaped(std::string_view text);
 
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;

@@ -1,4 +1,5 @@
 #include "host/DesktopActivity.h"
+#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
@@ -73,6 +74,23 @@ TEST_F(DesktopActivityTest, EveryCallIsRecordedAndLoggedAsItCame) {
     EXPECT_TRUE(log.contains("host call onEvent(SubmitScoreAuto\\0, 420)"));
 }
 
+// A window run never takes its calls: only the latest stay, and the others are counted.
+TEST_F(DesktopActivityTest, OnlyTheLatestCallsAreKept) {
+    engine::Log::setStderr(false);
+    const std::size_t total = DesktopActivity::KeptCalls + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        activity.invoke("onEvent", "Twitter", std::to_string(i));
+    }
+    engine::Log::setStderr(true);
+
+    EXPECT_EQ(activity.droppedCalls(), 7u);
+    const auto calls = activity.takeCalls();
+    ASSERT_EQ(calls.size(), DesktopActivity::KeptCalls);
+    EXPECT_EQ(calls.front().argument, "7");
+    EXPECT_EQ(calls.back().argument, std::to_string(total - 1));
+    EXPECT_EQ(activity.droppedCalls(), 0u);
+}
+
 TEST_F(DesktopActivityTest, OnlyOnEventIsACall) {
     activity.invoke("onPause", "ShowAds", "tern");
     EXPECT_THAT(activity.takeCalls(), IsEmpty());
@@ -95,6 +113,58 @@ TEST_F(DesktopActivityTest, TheLeaderboardAnswersWithTheBestItHolds) {
     EXPECT_EQ(
         LocalLeaderboard(activity.leaderboard()).entries(),
         (std::vector<LeaderboardEntry>{{1, "You", 900, true}, {2, "You", 500, true}, {3, "You", 300, true}}));
+}
+
+// A ranking server answering every request with `body`, and the overlay's first source asking it.
+class RankingTest : public DesktopActivityTest {
+  protected:
+    void serve(std::string body) {
+        ranking = std::make_unique<engine::iotest::TestHttpServer>(
+            [body = std::move(body)](const engine::iotest::ReceivedRequest&) {
+                return engine::iotest::CannedReply{.body = body};
+            });
+        const std::string url = ranking->url("");
+        server = {"127.0.0.1", std::stoi(url.substr(url.rfind(':') + 1))};
+    }
+    // What the overlay would show once the server has answered or given up.
+    std::optional<std::vector<LeaderboardEntry>> askAndWait() {
+        source.refresh();
+        for (int i = 0; i < 400 && !source.settled(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(source.settled());
+        return source.entries();
+    }
+    std::unique_ptr<engine::iotest::TestHttpServer> ranking;
+    ServerLeaderboard source{[this] { return server; }, DesktopActivity::Config{}.rankingLimits};
+};
+
+TEST_F(RankingTest, TheServersRankingComesWithThePlayersOwnRowMarked) {
+    GameData::getInstance().Phone_UUID = "dev 1";
+    serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
+                         {"rank":2,"name":"Ann","score":500,"you":true}]})");
+    EXPECT_EQ(askAndWait(), (std::vector<LeaderboardEntry>{{1, "Bea", 900, false}, {2, "Ann", 500, true}}));
+    ASSERT_EQ(ranking->received().size(), 1u);
+    EXPECT_EQ(ranking->received()[0].target,
+              "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
+                  "&limit=10&around=dev%201");
+}
+
+// Nothing to say: the overlay goes on to the local list.
+TEST_F(RankingTest, WithoutAUsableRankingTheSourceHasNothingToSay) {
+    for (const std::string& answer :
+         {std::string(R"({"entries":[]})"), std::string(R"({"entries":[{"rank":"1"}]})"),
+          std::string("<html>"), std::string()}) {
+        SCOPED_TRACE(answer);
+        serve(answer);
+        EXPECT_EQ(askAndWait(), std::nullopt);
+    }
+    // Nobody listening at all.
+    ranking.reset();
+    EXPECT_EQ(askAndWait(), std::nullopt);
+    // No server configured.
+    server = {};
+    EXPECT_EQ(askAndWait(), std::nullopt);
 }
 
 TEST_F(DesktopActivityTest, ADialogSplitsTitleAndTextAtTheFirstBar) {

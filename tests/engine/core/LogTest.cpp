@@ -47,7 +47,7 @@ TEST_F(LogFile, LinesCarryTheirTimeAndTracesWaitForVerbose) {
     EXPECT_NE(lines[1].find(" a header"), std::string::npos);
     EXPECT_NE(lines[2].find(" a loud trace"), std::string::npos);
     // A capture sees every line as it was written.
-    EXPECT_EQ(capture.lines(),
+    EXPECT_EQ(capture.take(),
               (std::vector<std::string>{"a warning", "a quiet trace", "a header", "a loud trace"}));
 }
 
