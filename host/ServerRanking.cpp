@@ -1,16 +1,11 @@
 #include "host/ServerRanking.h"
 
 #include "data/GameData.h"
+#include "engine/io/Http.h"
 #include "engine/io/Json.h"
-
-#include <memory>
 
 namespace orbtangle {
 namespace {
-
-std::string escaped(const std::string& text) {
-    return engine::urlEscaped(text).value_or("");
-}
 
 std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
     const auto* rank = engine::jsonMember(entry, "rank");
@@ -29,7 +24,7 @@ std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
     return "http://" + server.host + ":" + std::to_string(server.port) +
            "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + escaped(phoneId);
+           "&around=" + engine::percentEncoded(phoneId).value_or("");
 }
 
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {

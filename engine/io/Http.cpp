@@ -136,6 +136,13 @@ std::optional<std::string> encodedForm(CURL* easy, const HttpForm& fields) {
 
 } // namespace
 
+std::optional<std::string> percentEncoded(std::string_view text) {
+    if (!CurlMulti::shared()) {
+        return std::nullopt;
+    }
+    return escaped(nullptr, std::string(text));
+}
+
 struct HttpRequest::Transfer {
     Transfer(std::string_view url, const HttpOptions& options);
     ~Transfer();
@@ -341,10 +348,6 @@ const std::string& HttpRequest::error() const {
 
 int HttpRequest::status() const {
     return transfer->status;
-}
-
-std::optional<std::string> urlEscaped(std::string_view text) {
-    return CurlMulti::shared() ? escaped(nullptr, std::string(text)) : std::nullopt;
 }
 
 } // namespace engine

@@ -19,11 +19,12 @@ struct HttpOptions {
     std::size_t maxBodyBytes = 4u * 1024u * 1024u;
 };
 
-// The text percent-encoded for an address's query; nothing when HTTP is not available.
-std::optional<std::string> urlEscaped(std::string_view text);
-
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
+
+// Text percent-encoded for a URL query or a form value (libcurl's escaping); nothing when HTTP is
+// unavailable on this machine.
+std::optional<std::string> percentEncoded(std::string_view text);
 
 // One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
 // poll() each frame until isDone(). Destroying an unfinished request cancels it. A moved-from

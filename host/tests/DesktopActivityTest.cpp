@@ -140,14 +140,18 @@ class RankingTest : public DesktopActivityTest {
 };
 
 TEST_F(RankingTest, TheServersRankingComesWithThePlayersOwnRowMarked) {
-    GameData::getInstance().Phone_UUID = "dev 1";
+    GameData::getInstance().Phone_UUID = "0a1b2c";
     serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
                          {"rank":2,"name":"Ann","score":500,"you":true}]})");
     EXPECT_EQ(askAndWait(), (std::vector<LeaderboardEntry>{{1, "Bea", 900, false}, {2, "Ann", 500, true}}));
     ASSERT_EQ(ranking->received().size(), 1u);
     EXPECT_EQ(ranking->received()[0].target,
               "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
-                  "&limit=10&around=dev%201");
+                  "&limit=10&around=0a1b2c");
+    // An id with characters of the query's own syntax arrives as one value.
+    GameData::getInstance().Phone_UUID = "dev 1&x";
+    askAndWait();
+    EXPECT_TRUE(ranking->received().back().target.ends_with("&around=dev%201%26x"));
 }
 
 // Nothing to say: the overlay goes on to the local list.
