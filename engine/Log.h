@@ -2,6 +2,7 @@
 #include "engine/Recent.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -10,15 +11,26 @@
 
 namespace engine {
 
-// The game's plain line log: every line goes to standard error, to the log file once one is
-// opened, and to any capture a test has installed.
+// The game's plain line log. Warnings and errors (write) go to standard error and to the log
+// file once one is opened, each line with its time; traces go there only in verbose runs.
+// Captures a test or drive mode installs see every line, without the time.
 class Log {
   public:
     static void write(std::string_view line);
-    // Opens (appends to) the log file; an unopenable file only costs the file copy.
-    static void openFile(const std::string& path);
+    // What a developer follows a run by: host calls, adverts, dialogs.
+    static void trace(std::string_view line);
+    // What a run's log file must hold (its header): the file always, standard error when verbose.
+    static void note(std::string_view line);
+    static void setVerbose(bool enabled);
+
+    // Opens (appends to) the log file; an unopenable file only costs the file copy. A file that
+    // has reached the limit is set aside as "<path>.1" (replacing the one before), so the log
+    // never takes more than twice the limit.
+    static void openFile(const std::string& path, std::uintmax_t limitBytes = DefaultFileLimit);
     static void closeFile();
     static void setStderr(bool enabled);
+
+    static constexpr std::uintmax_t DefaultFileLimit = 1024 * 1024;
 
     using Sink = std::function<void(std::string_view)>;
     // Returns a handle to pass to removeSink.

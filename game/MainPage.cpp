@@ -359,8 +359,7 @@ void MainPage::passLevel() {
     const std::int32_t bonus = std::max(meter.timebonus, 0);
     setScore(currentScore + bonus);
     board->setVisible(false);
-    GameData& data = GameData::getInstance();
-    data.saveHighSore(data.scoreMode_Index, currentScore, true);
+    recordBest();
     gamepause = true;
     ShowLevelClear(bonus);
 }
@@ -396,6 +395,7 @@ void MainPage::nextLevel() {
 }
 
 void MainPage::levelTimeOut() {
+    recordBest();
     GameData::getInstance().ShowAd();
     playSound(GameConfig::GameOverClip);
     enablePausedButton(false);
@@ -417,8 +417,7 @@ void MainPage::TimeOutWin_Out(const std::string& Type) {
         backToMenu();
         return;
     }
-    GameData& data = GameData::getInstance();
-    data.saveHighSore(data.scoreMode_Index, currentScore, true);
+    recordBest();
     enablePausedButton(true);
     meter.timebonus = rules::LevelTicks;
     gameTimeNum = rules::LevelSeconds;
@@ -477,6 +476,7 @@ void MainPage::PausedWin_out(const std::string& Type) {
     }
     PausedWin_object = nullptr;
     if (Type != "resume") {
+        recordBest();
         backToMenu();
         return;
     }
@@ -489,12 +489,10 @@ void MainPage::PausedWin_out(const std::string& Type) {
 
 void MainPage::SoundHandle() {
     playSound(GameConfig::ButtonClip);
-    GameData& data = GameData::getInstance();
-    data.sound = !data.sound;
+    flipSoundSwitch();
     if (auto* icon = SoundMc.get()) {
-        icon->gotoAndStop(data.sound ? SoundOnFrame : SoundOffFrame);
+        icon->gotoAndStop(GameData::getInstance().sound ? SoundOnFrame : SoundOffFrame);
     }
-    SoundSelectHandle();
 }
 
 void MainPage::enablePausedButton(bool on) {
@@ -502,6 +500,15 @@ void MainPage::enablePausedButton(bool on) {
         pressable->setMouseEnabled(on);
         pressable->setAlpha(on ? 1 : DisabledAlpha);
     }
+}
+
+void MainPage::recordBest() const {
+    GameData& data = GameData::getInstance();
+    data.saveHighSore(data.scoreMode_Index, currentScore, true);
+}
+
+void MainPage::onApplicationQuit() {
+    recordBest();
 }
 
 void MainPage::backToMenu() {

@@ -213,6 +213,8 @@ class MainPage : public PageInterface {
     void PausedWin_out(const std::string& Type);
     void SoundHandle();
 
+    // A window closed in mid-game ends that game: its best is kept.
+    void onApplicationQuit() override;
     void Dispose() override;
     // Answers the windows' reports: "LevelComplete_Out", "CloseNoMore", "TimeOutWin_Out" and
     // "PausedWin_out" (with the window's answer).
@@ -281,6 +283,8 @@ class MainPage : public PageInterface {
     void showTip(const std::string& text, const Corvel::Core::Utils::ParamTable& layout);
     void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
     void backToMenu();
+    // Every end of a game keeps its best, however the game ends.
+    void recordBest() const;
     template <class Window> Window* openWindow(const engine::Template<Window>& link);
 
     rules::Board blocks;

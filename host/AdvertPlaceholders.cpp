@@ -119,10 +119,18 @@ struct Placement {
     int height;
     float designY; // centre, design pixels
 };
-// The board fills design rows 129 to 703; the game asks for adverts while a window hides it,
-// and the placeholders keep to the strips at the top and bottom edges even so.
+// The heads-up display holds the rows above the board (to row 125) and the sound button and the
+// clock below it (rows 720 to 772). The game asks for an interstitial while a window hides the
+// board, and the windows' panels end above row 630.
 constexpr Placement BannerPlace{"AdvertBanner", 300, 26, 787};
-constexpr Placement CardPlace{"AdvertInterstitial", 420, 64, 36};
+constexpr Placement CardPlace{"AdvertInterstitial", 420, 60, 666};
+
+ShownAdvert placedAt(const Placement& place) {
+    const float halfWidth = static_cast<float>(place.width) / 2;
+    const float halfHeight = static_cast<float>(place.height) / 2;
+    return {place.name, DesignWidth / 2 - halfWidth, place.designY - halfHeight, DesignWidth / 2 + halfWidth,
+            place.designY + halfHeight};
+}
 
 // Hides its object again after a while of engine time.
 class HideAfter : public engine::Component {
@@ -194,6 +202,17 @@ void AdvertPlaceholders::hideBanner() {
 
 bool AdvertPlaceholders::bannerShown() const {
     return bannerObject && bannerObject->activeSelf();
+}
+
+std::vector<ShownAdvert> AdvertPlaceholders::shown() const {
+    std::vector<ShownAdvert> list;
+    for (const auto& [object, place] :
+         {std::pair{&bannerObject, &BannerPlace}, std::pair{&interstitialObject, &CardPlace}}) {
+        if (*object && (*object)->activeSelf()) {
+            list.push_back(placedAt(*place));
+        }
+    }
+    return list;
 }
 
 void AdvertPlaceholders::showInterstitial() {

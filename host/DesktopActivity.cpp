@@ -42,9 +42,6 @@ PageInterface* currentPage() {
     return manager ? manager->CurGameView() : nullptr;
 }
 
-// A screenful of the ranking.
-constexpr int RankingRows = 10;
-
 // The game's own tip banner, in the font of its captions.
 constexpr const char* ToastFont = "font2";
 constexpr engine::Vec2 ToastAt{240, 745};
@@ -52,17 +49,17 @@ constexpr engine::Vec2 ToastAt{240, 745};
 } // namespace
 
 void LoggingPresenter::showDialog(const std::string& title, const std::string& text) {
-    engine::Log::write("dialog: " + title + ": " + text);
+    engine::Log::trace("dialog: " + title + ": " + text);
 }
 
 void LoggingPresenter::openWebPage(const std::string& url) {
-    engine::Log::write("web page: " + url);
+    engine::Log::trace("web page: " + url);
 }
 
 DesktopActivity::DesktopActivity(engine::World& w, HostPresenter& shows, Config settingsOfRun)
     : world(w), presenter(shows), config(std::move(settingsOfRun)),
       settings(config.settingsFile.empty() ? DesktopSettings{} : DesktopSettings::load(config.settingsFile)),
-      advertPlaces(w, config.adverts) {}
+      advertPlaces(w, config.adverts), serverRanking(config.server, config.rankingLimits) {}
 
 std::string_view DesktopActivity::plainAction(std::string_view action) {
     return action.substr(0, action.find('\0'));
@@ -88,7 +85,7 @@ const std::map<std::string_view, DesktopActivity::Answer>& DesktopActivity::answ
 
 void DesktopActivity::invoke(const std::string& method, const std::string& action,
                              const std::string& argument) {
-    engine::Log::write("host call " + method + "(" + printable(action) + ", " + printable(argument) + ")");
+    engine::Log::trace("host call " + method + "(" + printable(action) + ", " + printable(argument) + ")");
     if (method != "onEvent") {
         return;
     }
@@ -135,38 +132,14 @@ void DesktopActivity::interstitial(const std::string&) {
     advertPlaces.showInterstitial();
 }
 
-// The game server's ranking when it answers, with this device's row marked; otherwise the
-// scores this host has been given.
+// In the game's own art over the current page, from the game server's ranking once it answers,
+// the scores this host has been given until then; the frames go on while it is open.
 void DesktopActivity::showLeaderboard(const std::string&) {
-    const ServerEndpoint endpoint = config.server ? config.server() : ServerEndpoint{};
-    if (endpoint.host.empty()) {
-        showLocalLeaderboard();
+    PageInterface* page = currentPage();
+    if (!page || overlay) {
         return;
     }
-    const GameData& game = GameData::getInstance();
-    auto request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::get(
-        rankingUrl(endpoint, game.appId, game.Phone_UUID, RankingRows), config.rankingLimits));
-    world.startRoutine(*this, [this, request] {
-        request->poll();
-        if (!request->isDone()) {
-            return false;
-        }
-        const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
-        if (rows && !rows->empty()) {
-            presenter.showDialog("Leaderboard", rankingText(*rows));
-        } else {
-            showLocalLeaderboard();
-        }
-        return true;
-    });
-}
-
-void DesktopActivity::showLocalLeaderboard() {
-    std::string text;
-    for (std::size_t i = 0; i < settings.scores.size(); ++i) {
-        text += (i ? "\n" : "") + std::to_string(i + 1) + ". " + std::to_string(settings.scores[i]);
-    }
-    presenter.showDialog("Leaderboard", text.empty() ? "No scores yet." : text);
+    overlay = &LeaderboardOverlay::open(*page, {&serverRanking, &localScores});
 }
 
 void DesktopActivity::openPage(const std::string& argument) {

@@ -5,12 +5,16 @@
 #include "engine/io/Http.h"
 #include "host/AdvertPlaceholders.h"
 #include "host/DesktopSettings.h"
+#include "host/LeaderboardOverlay.h"
+#include "host/LeaderboardSource.h"
 #include "host/NetworkProbe.h"
+#include "host/ServerRanking.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +76,8 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     std::size_t droppedCalls() const { return calls.dropped(); }
     const AdvertPlaceholders& adverts() const { return advertPlaces; }
     const std::vector<int>& leaderboard() const { return settings.scores; }
+    // The leaderboard overlay while it is open.
+    LeaderboardOverlay* leaderboardOverlay() const { return overlay.get(); }
 
     // An action's name as the log and the dispatch see it: the NUL that ends "SubmitScoreAuto" is dropped.
     static std::string_view plainAction(std::string_view action);
@@ -86,7 +92,6 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     void hideBanner(const std::string&);
     void interstitial(const std::string&);
     void showLeaderboard(const std::string&);
-    void showLocalLeaderboard();
     void openPage(const std::string& argument);
     void reportNetwork(const std::string&);
     void submitScore(const std::string& score);
@@ -97,6 +102,10 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     Config config;
     DesktopSettings settings;
     AdvertPlaceholders advertPlaces;
+    // The overlay's sources, asked in this order.
+    ServerLeaderboard serverRanking;
+    LocalLeaderboard localScores{settings.scores};
+    engine::Ref<LeaderboardOverlay> overlay;
     engine::Recent<HostCall> calls{KeptCalls};
     // The action being answered, for openPage.
     std::string currentAction;

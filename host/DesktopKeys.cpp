@@ -1,39 +1,142 @@
 #include "host/DesktopKeys.h"
 
+#include "core/display/SimpleButton.h"
+#include "engine/core/Collider.h"
+#include "engine/core/SceneObject.h"
 #include "game/MainPage.h"
+#include "host/DesktopActivity.h"
 #include "host/GameStateReader.h"
 #include "pages/FrontPage.h"
+#include "windows/WindowsBase.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <string>
 
 namespace orbtangle {
+namespace {
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key) {
+// The button that Enter presses, by the class of the top window or, without one, the page.
+const std::map<std::string, std::string, std::less<>>& mainButtons() {
+    static const std::map<std::string, std::string, std::less<>> table{
+        {"MenuPage", "PlayButton"}, {"HelpPage", "PalyButtom"}, {"HighPage", "PlayButton"},
+        {"PausedWin", "Resume"},    {"LevelChear", "Next"},     {"TimeOutWin", "Again"},
+    };
+    return table;
+}
+
+// A press and a release on the control, as a click reaches it; nothing while it is locked,
+// hidden or disabled.
+bool pressControl(const GameStateReader& game, std::string_view name) {
+    const engine::BoxCollider2D* collider = game.controlCollider(name);
+    auto* button =
+        collider ? collider->sceneObject().getComponent<Corvel::Core::Display::SimpleButton>() : nullptr;
+    if (!button || !button->mouseEnabled()) {
+        return false;
+    }
+    button->onPointerDown();
+    button->onPointerUp();
+    return true;
+}
+
+void pressMainButton(const GameStateReader& game) {
+    const windows::WindowsBase* top = game.topWindow();
+    const std::string owner = top ? GameStateReader::className(*top) : game.pageName();
+    if (const auto it = mainButtons().find(owner); it != mainButtons().end()) {
+        pressControl(game, it->second);
+    }
+}
+
+void togglePause(const GameStateReader& game) {
+    game::MainPage* page = game.gamePage();
+    if (!page) {
+        return;
+    }
+    const windows::WindowsBase* top = game.topWindow();
+    if (!top) {
+        page->PausedHandle();
+    } else if (GameStateReader::className(*top) == "PausedWin") {
+        pressControl(game, "Resume");
+    }
+}
+
+void switchSound(const GameStateReader& game) {
+    if (game::MainPage* page = game.gamePage()) {
+        page->SoundHandle();
+    } else if (auto* front = dynamic_cast<pages::FrontPage*>(game.currentPage())) {
+        front->SoundBtnHandle();
+    }
+}
+
+std::string lowered(std::string_view name) {
+    std::string text(name);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
     switch (key) {
     case SDLK_ESCAPE:
+        return DesktopKey::Back;
     case SDLK_p:
         return DesktopKey::Pause;
     case SDLK_m:
         return DesktopKey::Sound;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return alt ? DesktopKey::FullScreen : DesktopKey::Confirm;
+    case SDLK_SPACE:
+        return DesktopKey::Confirm;
+    case SDLK_F11:
+        return DesktopKey::FullScreen;
     default:
         return std::nullopt;
     }
 }
 
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name) {
-    const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
-    return key == SDLK_UNKNOWN ? std::nullopt : desktopKeyFor(key);
+    static const std::map<std::string, SDL_Keycode, std::less<>> names{
+        {"escape", SDLK_ESCAPE}, {"p", SDLK_p},         {"m", SDLK_m},
+        {"enter", SDLK_RETURN},  {"space", SDLK_SPACE}, {"f11", SDLK_F11},
+    };
+    const auto it = names.find(lowered(name));
+    return it == names.end() ? std::nullopt : desktopKeyFor(it->second);
 }
 
-void applyDesktopKey(const GameStateReader& game, DesktopKey key) {
-    // A page that is sliding away or in takes no button either.
-    if (game.pageChanging()) {
+void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key) {
+    if (LeaderboardOverlay* board = desktop.leaderboardOverlay();
+        board && (key == DesktopKey::Back || key == DesktopKey::Confirm)) {
+        board->close();
         return;
     }
-    if (game::MainPage* page = game.gamePage()) {
-        key == DesktopKey::Pause ? page->PausedHandle() : page->SoundHandle();
+    // A page that is sliding away or in takes no button either; the overlay takes no other key.
+    if (game.pageChanging() || desktop.leaderboardOverlay()) {
         return;
     }
-    if (auto* page = dynamic_cast<pages::FrontPage*>(game.currentPage()); page && key == DesktopKey::Sound) {
-        page->SoundBtnHandle();
+    switch (key) {
+    case DesktopKey::Back:
+    case DesktopKey::Pause:
+        togglePause(game);
+        break;
+    case DesktopKey::Sound:
+        switchSound(game);
+        break;
+    case DesktopKey::Confirm:
+        pressMainButton(game);
+        break;
+    case DesktopKey::FullScreen:
+        break;
+    }
+}
+
+void pauseForLostFocus(const GameStateReader& game) {
+    if (game::MainPage* page = game.gamePage(); page && !page->gamepause && !game.topWindow()) {
+        page->PausedHandle();
     }
 }
 

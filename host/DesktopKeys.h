@@ -6,16 +6,24 @@
 
 namespace orbtangle {
 
+class DesktopActivity;
 class GameStateReader;
 
-// Keys of the desktop: Escape or P pauses like the pause button, M switches the sound like the
-// sound button of the page. Both go through the page's own handlers.
-enum class DesktopKey { Pause, Sound };
+// Keys of the desktop, each going through the game's own handlers and buttons:
+// Escape or P pause and resume (Escape first closes the leaderboard), M switches the sound,
+// Enter or Space press the main button of the top window or the page (Play, Resume, Next
+// Level, Play Again), F11 or Alt+Enter switch full screen (the window's business).
+enum class DesktopKey { Back, Pause, Sound, Confirm, FullScreen };
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key);
-// By the key's name, "Escape", "P" or "M" (drive mode).
+std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
+// By the key's name: "Escape", "P", "M", "Enter", "Space", "F11" (drive mode).
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
 
-void applyDesktopKey(const GameStateReader& game, DesktopKey key);
+// Everything but FullScreen, which the caller handles.
+void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key);
+
+// The window has lost focus or has been minimised: a game under way pauses, as with the pause
+// button, and waits for the player to resume it.
+void pauseForLostFocus(const GameStateReader& game);
 
 } // namespace orbtangle

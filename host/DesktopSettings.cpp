@@ -50,6 +50,10 @@ std::filesystem::path DesktopSettings::defaultFile() {
 }
 
 bool DesktopSettings::recordScore(int score) {
+    // The game hands over its best again in every run; one best is one row.
+    if (std::find(scores.begin(), scores.end(), score) != scores.end()) {
+        return false;
+    }
     const auto at = std::upper_bound(scores.begin(), scores.end(), score, std::greater<>());
     if (at - scores.begin() >= static_cast<std::ptrdiff_t>(KeptScores)) {
         return false;

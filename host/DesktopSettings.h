@@ -22,7 +22,7 @@ struct DesktopSettings {
     // In the user data folder (the host's --data-dir when given).
     static std::filesystem::path defaultFile();
 
-    // Keeps the best KeptScores; true when the score made it in.
+    // Keeps the best KeptScores, each once; true when the score made it in.
     bool recordScore(int score);
     int bestScore() const { return scores.empty() ? 0 : scores.front(); }
 };

@@ -13,25 +13,20 @@
 #include "scene/GameScene.h"
 
 #include <chrono>
+#include <random>
 
 namespace orbtangle {
 namespace {
 
-// An installed program keeps its data beside it: <prefix>/bin/orbtangle and
-// <prefix>/share/orbtangle.
+// An installed program keeps its data beside it, <prefix>/bin/orbtangle and
+// <prefix>/share/orbtangle, and reads that even when the build folder it came from still exists.
 void findInstalledData() {
-    if (engine::Files::folderExists(engine::Paths::dataPath())) {
-        return;
-    }
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return;
-    }
     const auto installed = program.parent_path().parent_path() / "share" / "orbtangle";
-    if (engine::Files::folderExists(installed)) {
+    if (!ec && engine::Files::folderExists(installed)) {
         engine::Paths::overrideDataPath(installed);
-    } else {
+    } else if (!engine::Files::folderExists(engine::Paths::dataPath())) {
         engine::Log::write("no game data in " + engine::Paths::dataPath().string() + " or " +
                            installed.string());
     }
@@ -73,7 +68,20 @@ int pendingExchanges() {
 
 } // namespace
 
+namespace {
+
+std::uint64_t seedOfRun(const HostOptions& options) {
+    if (options.seed) {
+        return *options.seed;
+    }
+    std::random_device entropy;
+    return (std::uint64_t{entropy()} << 32) | entropy();
+}
+
+} // namespace
+
 void prepareProcess(const HostOptions& options) {
+    engine::Log::setVerbose(options.verbose);
     if (options.dataDir) {
         engine::Paths::overrideUserDataDir(*options.dataDir);
     }
@@ -85,9 +93,12 @@ void prepareProcess(const HostOptions& options) {
     engine::Files::removeStaleTemporaries(UHttp::GetLocalDataPath());
     findInstalledData();
     useServers(options.settings);
-    if (options.seed) {
-        engine::Random::shared().reseed(*options.seed);
-    }
+    const std::uint64_t seed = seedOfRun(options);
+    engine::Random::shared().reseed(seed);
+    // Enough to replay the run: the same seed deals the same boards.
+    engine::Log::note(std::string(VersionText) + " starts: seed " + std::to_string(seed) + ", data folder " +
+                      engine::Paths::userDataDir().string() + ", assets " +
+                      engine::Paths::dataPath().string());
 }
 
 GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)

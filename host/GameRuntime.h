@@ -10,6 +10,7 @@ namespace orbtangle {
 
 // Process-wide set-up before any world exists: the user data folder and the log file, where the
 // assets are, the servers from the command line, the seed.
+// Without --seed the seed comes from the system's entropy.
 void prepareProcess(const HostOptions& options);
 
 // The world with the game (or the demo) in it, and the desktop answering the game's host calls.

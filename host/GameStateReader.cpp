@@ -115,27 +115,39 @@ std::optional<GameSnapshot> GameStateReader::game() const {
     return s;
 }
 
-std::optional<engine::Vec2> GameStateReader::controlCentre(std::string_view name) const {
+windows::WindowsBase* GameStateReader::topWindow() const {
     PageInterface* page = currentPage();
     if (!page) {
-        return std::nullopt;
+        return nullptr;
     }
-    const engine::SceneObject& pageObject = page->sceneObject();
-    std::vector<engine::Component*> places;
     const auto open = openWindows();
     const auto top = std::find_if(open.rbegin(), open.rend(), [&](const windows::WindowsBase* w) {
-        return within(w->sceneObject(), pageObject);
+        return within(w->sceneObject(), page->sceneObject());
     });
-    if (top != open.rend()) {
-        places.push_back(*top);
+    return top == open.rend() ? nullptr : *top;
+}
+
+const engine::BoxCollider2D* GameStateReader::controlCollider(std::string_view name) const {
+    PageInterface* page = currentPage();
+    if (!page) {
+        return nullptr;
+    }
+    std::vector<engine::Component*> places;
+    if (windows::WindowsBase* top = topWindow()) {
+        places.push_back(top);
     }
     places.push_back(page);
     for (engine::Component* place : places) {
         if (const engine::BoxCollider2D* collider = namedControl(*place, name)) {
-            return worldToDesign(world, collider->worldBounds().center());
+            return collider;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<engine::Vec2> GameStateReader::controlCentre(std::string_view name) const {
+    const engine::BoxCollider2D* collider = controlCollider(name);
+    return collider ? std::optional(worldToDesign(world, collider->worldBounds().center())) : std::nullopt;
 }
 
 std::string GameStateReader::className(const engine::Component& component) {

@@ -9,6 +9,7 @@
 
 class PageInterface;
 namespace engine {
+class BoxCollider2D;
 class Component;
 class World;
 } // namespace engine
@@ -57,6 +58,10 @@ class GameStateReader {
     // The centre, in design pixels, of the collider of the visible control of that name: in the
     // top window first, then on the current page.
     std::optional<engine::Vec2> controlCentre(std::string_view name) const;
+    // The same control's press target: the collider a tap on its centre reaches.
+    const engine::BoxCollider2D* controlCollider(std::string_view name) const;
+    // The top window over the current page, if one is open.
+    windows::WindowsBase* topWindow() const;
 
     // A component's class without its namespaces ("PausedWin", "Tip").
     static std::string className(const engine::Component& component);

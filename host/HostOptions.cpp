@@ -74,9 +74,11 @@ const std::map<std::string_view, ValueSetter>& valueOptions() {
 
 const std::map<std::string_view, bool HostOptions::*>& switchOptions() {
     static const std::map<std::string_view, bool HostOptions::*> table{
-        {"--help", &HostOptions::help},   {"--headless", &HostOptions::headless},
-        {"--drive", &HostOptions::drive}, {"--autoplay", &HostOptions::autoplay},
-        {"--demo", &HostOptions::demo},
+        {"--help", &HostOptions::help},         {"-h", &HostOptions::help},
+        {"--version", &HostOptions::version},   {"--verbose", &HostOptions::verbose},
+        {"--headless", &HostOptions::headless}, {"--drive", &HostOptions::drive},
+        {"--autoplay", &HostOptions::autoplay}, {"--demo", &HostOptions::demo},
+        {"--ads", &HostOptions::adverts},
     };
     return table;
 }
@@ -88,23 +90,34 @@ ParsedOptions refuse(std::string message) {
 } // namespace
 
 const char* const UsageText = R"(usage: orbtangle [options]
-  --headless          run without a window, on the virtual clock (needs --frames,
-                      --drive, --autoplay or --review-sheet)
-  --frames N          stop after N frames
-  --screenshot PATH   write a PNG of the last frame (needs --frames)
-  --seed N            seed the random generator
-  --fps N             frames per second of the headless clock (default 60)
+Orbtangle: drag a row or a column of the 7 x 7 board; it rolls round at the edges. A roll that
+makes a group of four or more touching bubbles of one colour is kept and the group bursts;
+bombs blast their 3 x 3 neighbourhood. Fill the meter to the level's target before the
+90-second clock runs out.
+Keys: Escape or P pause and resume, Enter or Space the window's main button, M sound on and
+off, F11 or Alt+Enter full screen. Data: $XDG_DATA_HOME/orbtangle (~/.local/share/orbtangle).
+
+  --seed N            deal from this seed (the log names every run's seed)
   --data-dir DIR      keep preferences, cache and log in DIR
   --server URL        game server address
   --server-port N     reach every port of the game server at port N (a local test server)
   --files URL         file service address
+  --ads               show advert placeholders where the game asks for adverts
+  --verbose           trace host calls and adverts in the log
+  --demo              the engine's drawing demonstration instead of the game
+  --headless          run without a window, on the virtual clock; with --frames N, --drive,
+                      --autoplay or --review-sheet DIR
+  --frames N          stop after N frames
+  --screenshot PATH   write a PNG of the last frame (needs --frames)
+  --fps N             frames per second of the headless clock (default 60)
   --drive             with --headless: JSON commands on standard input, one answer a line
   --autoplay          a bot plays until the game ends (or --frames runs out)
   --review-sheet DIR  draw every page and window into PNG files in DIR, then exit
-  --no-ads            leave the advert places empty
-  --demo              the engine's drawing demonstration instead of the game
-  --help              show this text
+  -h, --help          show this text
+  --version           show the version
 )";
+
+const char* const VersionText = "orbtangle " ORBTANGLE_VERSION;
 
 ParsedOptions parseOptions(std::span<const std::string_view> args) {
     HostOptions options;
@@ -112,8 +125,6 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
         const std::string_view arg = args[i];
         if (auto flag = switchOptions().find(arg); flag != switchOptions().end()) {
             options.*(flag->second) = true;
-        } else if (arg == "--no-ads") {
-            options.adverts = false;
         } else if (auto it = valueOptions().find(arg); it != valueOptions().end()) {
             if (i + 1 >= args.size()) {
                 return refuse(std::string(arg) + " needs a value");
@@ -126,7 +137,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
             return refuse("unknown option '" + std::string(arg) + "'");
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return {options, {}};
     }
     if (options.drive && !options.headless) {
@@ -139,7 +150,7 @@ ParsedOptions parseOptions(std::span<const std::string_view> args) {
     const bool endsByItself = options.drive || options.autoplay || options.reviewSheet;
     if (!options.frames && !endsByItself) {
         if (options.headless) {
-            return refuse("--headless needs --frames N");
+            return refuse("--headless needs --frames N, or one of --drive, --autoplay, --review-sheet DIR");
         }
         if (options.screenshot) {
             return refuse("--screenshot needs --frames N");

@@ -19,14 +19,18 @@ struct HostSettings {
 struct HostOptions {
     bool headless = false;
     bool help = false;
+    bool version = false;
+    // Traces (host calls, adverts, dialogs) in the log as well as warnings and errors.
+    bool verbose = false;
     // JSON commands on standard input, one answer each on standard output (headless only).
     bool drive = false;
     // A bot plays until the game ends or the frames run out.
     bool autoplay = false;
     // The engine's drawing demonstration instead of the game.
     bool demo = false;
-    // Advert placeholders where the game asks for adverts; off leaves those places empty.
-    bool adverts = true;
+    // Advert placeholders where the game asks for adverts, for checking the layout; off leaves
+    // those places empty, as a desktop game should.
+    bool adverts = false;
     // Every page and window drawn into one PNG each in this folder, then exit.
     std::optional<std::filesystem::path> reviewSheet;
     std::optional<long long> frames;
@@ -48,5 +52,7 @@ struct ParsedOptions {
 ParsedOptions parseOptions(std::span<const std::string_view> args);
 
 extern const char* const UsageText;
+// "orbtangle 0.1.0".
+extern const char* const VersionText;
 
 } // namespace orbtangle

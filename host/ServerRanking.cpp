@@ -1,8 +1,8 @@
 #include "host/ServerRanking.h"
 
-#include "engine/io/Json.h"
-
+#include "data/GameData.h"
 #include "engine/io/Http.h"
+#include "engine/io/Json.h"
 
 namespace orbtangle {
 namespace {
@@ -44,13 +44,39 @@ std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {
     return rows;
 }
 
-std::string rankingText(const std::vector<RankingRow>& rows) {
-    std::string text;
-    for (const RankingRow& row : rows) {
-        text += (text.empty() ? "" : "\n") + std::to_string(row.rank) + ". " + row.name + "  " +
-                std::to_string(row.score) + (row.you ? "  (you)" : "");
+ServerLeaderboard::ServerLeaderboard(std::function<ServerEndpoint()> address, engine::HttpOptions options)
+    : server(std::move(address)), limits(options) {}
+
+void ServerLeaderboard::refresh() {
+    answer.reset();
+    request.reset();
+    const ServerEndpoint endpoint = server ? server() : ServerEndpoint{};
+    if (endpoint.host.empty()) {
+        return;
     }
-    return text;
+    const GameData& game = GameData::getInstance();
+    request = std::make_shared<engine::HttpRequest>(
+        engine::HttpRequest::get(rankingUrl(endpoint, game.appId, game.Phone_UUID, Rows), limits));
+}
+
+std::optional<std::vector<LeaderboardEntry>> ServerLeaderboard::entries() const {
+    if (request && !answer) {
+        request->poll();
+        if (!request->isDone()) {
+            return std::nullopt;
+        }
+        const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
+        answer.emplace();
+        for (const RankingRow& row : rows.value_or(std::vector<RankingRow>{})) {
+            answer->push_back({row.rank, row.name, row.score, row.you});
+        }
+    }
+    return answer && !answer->empty() ? answer : std::nullopt;
+}
+
+bool ServerLeaderboard::settled() const {
+    entries();
+    return !request || answer;
 }
 
 } // namespace orbtangle

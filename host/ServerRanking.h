@@ -1,5 +1,10 @@
 #pragma once
+#include "engine/io/Http.h"
+#include "host/LeaderboardSource.h"
 #include "host/NetworkProbe.h"
+
+#include <functional>
+#include <memory>
 
 #include <optional>
 #include <string>
@@ -22,7 +27,26 @@ struct RankingRow {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit);
 // The rows of a /leaderboard answer; none when the text is not one.
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body);
-// One line a row, the player's own marked.
-std::string rankingText(const std::vector<RankingRow>& rows);
+// The game server's ranking as the leaderboard overlay's source: each opening asks the server
+// again; until a usable answer is in (or when none comes) it has nothing to say, and the
+// overlay shows the next source, the local list.
+class ServerLeaderboard : public LeaderboardSource {
+  public:
+    static constexpr int Rows = 10;
+
+    // `server` is asked at each refresh, as the game may have been given a new address.
+    ServerLeaderboard(std::function<ServerEndpoint()> server, engine::HttpOptions limits);
+
+    void refresh() override;
+    std::optional<std::vector<LeaderboardEntry>> entries() const override;
+    // No request is under way: the rows are in, or there will be none this time.
+    bool settled() const;
+
+  private:
+    std::function<ServerEndpoint()> server;
+    engine::HttpOptions limits;
+    std::shared_ptr<engine::HttpRequest> request;
+    mutable std::optional<std::vector<LeaderboardEntry>> answer;
+};
 
 } // namespace orbtangle

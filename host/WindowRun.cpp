@@ -10,6 +10,7 @@
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
 #include "host/WebPages.h"
+#include "scene/Art.h"
 #include "tools/Bot.h"
 
 namespace orbtangle {
@@ -30,7 +31,8 @@ class WindowPresenter : public HostPresenter {
     }
 };
 
-// A hand over whatever a press would reach as a button, the arrow elsewhere.
+// A hand over whatever a press would reach as a button, the arrow elsewhere; a button under a
+// resting pointer shows its over frame.
 class PointerCursor : public engine::Component {
   public:
     PointerCursor()
@@ -44,38 +46,69 @@ class PointerCursor : public engine::Component {
     PointerCursor& operator=(const PointerCursor&) = delete;
 
     void onUpdate() override {
-        SDL_Cursor* wanted = overButton() ? hand : arrow;
+        Corvel::Core::Display::SimpleButton* button = buttonUnderPointer();
+        SDL_Cursor* wanted = button ? hand : arrow;
         if (wanted && wanted != shown) {
             SDL_SetCursor(wanted);
             shown = wanted;
         }
+        const bool held = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        if (held) {
+            return;
+        }
+        if (button != hovered.get()) {
+            if (auto* left = hovered.get()) {
+                left->setHovered(false);
+            }
+            hovered = button;
+        }
+        if (button) {
+            button->setHovered(true);
+        }
     }
 
   private:
-    bool overButton() const {
+    Corvel::Core::Display::SimpleButton* buttonUnderPointer() const {
         const engine::Camera* camera = world().mainCamera();
         if (!camera) {
-            return false;
+            return nullptr;
         }
         const engine::Vec2 at = world().pointerPosition();
         const engine::BoxCollider2D* hit = world().pick(camera->screenToWorld({at.x, at.y, 0}).xy());
-        return hit && hit->sceneObject().getComponent<Corvel::Core::Display::SimpleButton>();
+        return hit ? hit->sceneObject().getComponent<Corvel::Core::Display::SimpleButton>() : nullptr;
     }
 
     SDL_Cursor* arrow;
     SDL_Cursor* hand;
     SDL_Cursor* shown = nullptr;
+    engine::Ref<Corvel::Core::Display::SimpleButton> hovered;
 };
+
+// The generated picture's file; empty when the art has none of that name.
+std::filesystem::path artFile(std::string_view name) {
+    const scene::ImageInfo* info = scene::Art::shared().image(name);
+    return info ? scene::Art::shared().folder() / info->file : std::filesystem::path();
+}
 
 engine::WindowBackend::Options windowOptions(const DesktopSettings& saved) {
     engine::WindowBackend::Options options;
     options.windowWidth = saved.windowWidth;
     options.windowHeight = saved.windowHeight;
+    // The camera's frame bars, which the letterbox would otherwise cut off, fill the bars.
+    options.leadingBarArt = artFile("frame_bar_top");
+    options.trailingBarArt = artFile("frame_bar_bottom");
+    // The largest of the drawn sizes: window managers scale it down for their title bars.
+    options.icon = artFile("app_icon_256");
     return options;
 }
 
 // The window's size for the next start; the leaderboard's scores in the same file stay.
-void rememberSize(SDL_Window* window) {
+void rememberSize(const engine::WindowBackend& backend) {
+    SDL_Window* window = backend.sdlWindow();
+    // The screen's size is no size to open a window at next time.
+    if (backend.fullScreen()) {
+        return;
+    }
     DesktopSettings settings = DesktopSettings::load(DesktopSettings::defaultFile());
     SDL_GetWindowSize(window, &settings.windowWidth, &settings.windowHeight);
     settings.save(DesktopSettings::defaultFile());
@@ -96,11 +129,16 @@ int runWindow(const HostOptions& options) {
     engine::SdlAudioOutput audio;
     engine::AudioOutput::install(&audio);
     const GameStateReader game(world);
-    backend.eventListener = [&game](const SDL_Event& event) {
+    backend.eventListener = [&game, &runtime, &backend](const SDL_Event& event) {
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (const auto key = desktopKeyFor(event.key.keysym.sym)) {
-                applyDesktopKey(game, *key);
+            if (const auto key = desktopKeyFor(event.key.keysym.sym, event.key.keysym.mod)) {
+                *key == DesktopKey::FullScreen ? backend.toggleFullScreen()
+                                               : applyDesktopKey(game, runtime.activity(), *key);
             }
+        }
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
+            pauseForLostFocus(game);
         }
     };
     world.create("DesktopCursor").addComponent<PointerCursor>();
@@ -120,7 +158,7 @@ int runWindow(const HostOptions& options) {
     const auto step = [&world] { world.step(); };
     // Closing the window has told the game already; a run that ends by itself quits here.
     open ? runtime.quit(step) : runtime.awaitExchanges(step);
-    rememberSize(backend.sdlWindow());
+    rememberSize(backend);
     const auto& picture = backend.picture();
     return !options.screenshot || (picture && engine::writePng(*picture, *options.screenshot)) ? 0 : 1;
 }

@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
         std::fputs(UsageText, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("%s\n", VersionText);
+        return 0;
+    }
     engine::AppInfo::use(desktopApp());
     prepareProcess(options);
     // The review sheet draws offscreen, window or not.

@@ -44,10 +44,8 @@ ParamTable FrontPage::ruleLine() {
 
 void FrontPage::SoundBtnHandle() {
     playButtonSound();
-    GameData& data = GameData::getInstance();
-    data.sound = !data.sound;
+    flipSoundSwitch();
     showSoundMark();
-    SoundSelectHandle();
 }
 
 void FrontPage::RankHandle() {

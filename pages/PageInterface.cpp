@@ -94,6 +94,14 @@ void PageInterface::SoundSelectHandle() {
     }
 }
 
+void PageInterface::flipSoundSwitch() {
+    GameData& data = GameData::getInstance();
+    data.sound = !data.sound;
+    data.music = data.sound;
+    SoundSelectHandle();
+    MusicSelectHandle();
+}
+
 void PageInterface::playButtonSound() const {
     auto* stageNow = stage();
     if (auto* effects = stageNow ? stageNow->Sound.get() : nullptr) {

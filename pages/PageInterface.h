@@ -38,6 +38,9 @@ class PageInterface : public Corvel::Core::Display::AdapteInterface {
     // Apply the game data's switches to the stage's managers.
     void MusicSelectHandle();
     void SoundSelectHandle();
+    // The one sound switch of the pages: effects and music go off and on together, so the
+    // switch silences the game.
+    void flipSoundSwitch();
     void FeedBackHandle();
     void FaceBookHandle();
 

@@ -2,6 +2,7 @@
 
 #include "core/fonts/Glyphs.h"
 #include "core/fonts/ImageText.h"
+#include "core/utils/ParamTable.h"
 #include "engine/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -58,6 +59,30 @@ Face faceOf(const std::string& name) {
     return face;
 }
 
+// The game's texts. A space advances as far as the face's own space, as the art measured it:
+// the framework's fixed blank width is right for the display face and far too wide for the
+// narrow body face. A layout that gives "blankWidth" still has its way.
+class FaceText : public ImageText {
+  protected:
+    void ReadPara(const Corvel::Core::Utils::ParamTable& Para) override {
+        ImageText::ReadPara(Para);
+        layoutBlank = Corvel::Core::Utils::hasParam(Para, Fonts_BlankWidth);
+    }
+    float GetFontWidth(int index) const override {
+        const std::vector<float>* own = fontName == "font1"   ? &widthList
+                                        : fontName == "font2" ? &width2List
+                                                              : nullptr;
+        const auto at = static_cast<std::size_t>(index);
+        if (index == blankIndex && !layoutBlank && own && at < own->size() && (*own)[at] > 0) {
+            return (*own)[at] * text_scale;
+        }
+        return ImageText::GetFontWidth(index);
+    }
+
+  private:
+    bool layoutBlank = false;
+};
+
 const Face& font1() {
     static const Face face = faceOf("font1");
     return face;
@@ -72,7 +97,7 @@ const Face& font2() {
 
 engine::Template<ImageText> imageTextTemplate() {
     return engine::Template<ImageText>([](engine::World& world) -> ImageText& {
-        auto& text = world.create("ImageText").addComponent<ImageText>();
+        auto& text = world.create("ImageText").addComponent<FaceText>();
         text.fontList = font1().glyphs;
         text.widthList = font1().widths;
         text.font2List = font2().glyphs;

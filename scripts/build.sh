@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-sanitize/ with --sanitize); the build talks on
-# standard error and the folder is printed on standard output.
+# Configures and builds into build/ (or build-sanitize/ with --sanitize, or build-release/ with
+# --release: optimised, without tests and benchmarks, for playing and installing); the build
+# talks on standard error and the folder is printed on standard output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBTANGLE_WERROR=ON)
-if [ "${1:-}" = "--sanitize" ]; then
-  dir=build-sanitize
-  flags=(-DCMAKE_BUILD_TYPE=Debug -DORBTANGLE_SANITIZE=ON -DORBTANGLE_BENCH=OFF -DORBTANGLE_WERROR=ON)
-fi
+case "${1:-}" in
+  --sanitize)
+    dir=build-sanitize
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DORBTANGLE_SANITIZE=ON -DORBTANGLE_BENCH=OFF -DORBTANGLE_WERROR=ON)
+    ;;
+  --release)
+    dir=build-release
+    flags=(-DCMAKE_BUILD_TYPE=Release -DORBTANGLE_TESTS=OFF -DORBTANGLE_BENCH=OFF)
+    ;;
+esac
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" "${flags[@]}" >&2
 cmake --build "$dir" -j "$jobs" >&2

@@ -14,7 +14,7 @@ play=(
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  clang-format xvfb xauth desktop-file-utils binutils
+  clang-format xvfb xauth desktop-file-utils binutils imagemagick xdotool
   postgresql clang libfuzzer-14-dev wrk
 )
 web=(emscripten chromium nodejs npm)

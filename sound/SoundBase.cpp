@@ -35,6 +35,11 @@ void SoundBase::UnMute() {
     audioSource().setMute(false);
 }
 
+bool SoundBase::audible() const {
+    const auto* source = sceneObject().getComponent<engine::AudioSource>();
+    return source && source->isPlaying() && !source->mute();
+}
+
 void SoundBase::Pause() {
     audioSource().stop();
     if (WaitHash) {

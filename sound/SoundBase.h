@@ -18,6 +18,8 @@ class SoundBase : public Corvel::Core::Display::SoundPlayer {
 
     void Mute() override;
     void UnMute() override;
+    // Something of this manager's is sounding, unmuted.
+    bool audible() const;
     // Stops the source and forgets every waiting or delayed sound.
     void Pause();
     // Starts the source's own clip again from its beginning.

@@ -1,5 +1,6 @@
 #include "tools/DriveSession.h"
 
+#include "core/display/Stage.h"
 #include "data/GameData.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -7,6 +8,7 @@
 #include "host/DesignSpace.h"
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
+#include "sound/SoundBase.h"
 
 #include <cmath>
 #include <istream>
@@ -77,6 +79,33 @@ double engineTime(const engine::World& world) {
 
 json prefValue(const engine::Prefs::Value& value) {
     return std::visit([](const auto& v) { return json(v); }, value);
+}
+
+// The music manager's loop is sounding and not muted.
+bool musicAudible() {
+    const auto* stage = Corvel::Core::Display::Stage::current();
+    const auto* music = stage ? dynamic_cast<const SoundBase*>(stage->Music.get()) : nullptr;
+    return music && music->audible();
+}
+
+json advertsShown(const AdvertPlaceholders& places) {
+    json list = json::array();
+    for (const ShownAdvert& advert : places.shown()) {
+        list.push_back({{"name", advert.name},
+                        {"left", advert.left},
+                        {"top", advert.top},
+                        {"right", advert.right},
+                        {"bottom", advert.bottom}});
+    }
+    return list;
+}
+
+json leaderboardRows(const LeaderboardOverlay& board) {
+    json rows = json::array();
+    for (const LeaderboardEntry& row : board.rows()) {
+        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
+    }
+    return rows;
 }
 
 } // namespace
@@ -182,7 +211,11 @@ json DriveSession::key(const json& command) {
     if (!pressed) {
         throw Refused("unknown key \"" + name + "\"");
     }
-    applyDesktopKey(stateReader, *pressed);
+    if (*pressed == DesktopKey::FullScreen) {
+        fullScreen = !fullScreen;
+    } else {
+        applyDesktopKey(stateReader, runtime.activity(), *pressed);
+    }
     return done();
 }
 
@@ -191,6 +224,12 @@ json DriveSession::state(const json&) {
     reply["page"] = stateReader.pageName();
     reply["windows"] = stateReader.windowNames();
     reply["sound"] = GameData::getInstance().sound;
+    reply["music"] = musicAudible();
+    reply["fullScreen"] = fullScreen;
+    reply["adverts"] = advertsShown(runtime.activity().adverts());
+    if (const LeaderboardOverlay* board = runtime.activity().leaderboardOverlay()) {
+        reply["leaderboard"] = leaderboardRows(*board);
+    }
     if (const auto game = stateReader.game()) {
         reply["game"] = gameState(*game);
     }
@@ -217,6 +256,9 @@ json DriveSession::focus(const json& command) {
         throw Refused("\"value\" must be true or false");
     }
     runtime.world().notifyFocus(value.get<bool>());
+    if (!value.get<bool>()) {
+        pauseForLostFocus(stateReader);
+    }
     return done();
 }
 

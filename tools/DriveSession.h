@@ -58,6 +58,8 @@ class DriveSession {
     // Screen pixels of the last press, move or tap.
     engine::Vec2 pointer{};
     bool quitting = false;
+    // What F11 would have done to a window.
+    bool fullScreen = false;
 };
 
 // Reads commands until "quit" or the end of the input; the end counts as quitting too.

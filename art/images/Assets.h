@@ -17,4 +17,7 @@ void addPages(Catalog& catalog);
 void addLevelMap(Catalog& catalog);
 void addViews(Catalog& catalog);
 
+// The installed icon's sizes in pixels ("app_icon_16" ...), beside "app_icon.svg".
+inline constexpr int DesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
+
 } // namespace artgen

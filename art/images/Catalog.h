@@ -45,7 +45,7 @@ struct FontTable {
 
 // The glyph order of the bitmap fonts.
 inline constexpr const char* FontMode =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97/";
 
 class Catalog {
   public:

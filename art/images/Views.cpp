@@ -6,8 +6,11 @@
 #include "art/images/Text.h"
 #include "art/images/Widgets.h"
 
+#include <cairo-svg.h>
+
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace artgen {
 
@@ -114,6 +117,18 @@ void addIcons(Catalog& catalog) {
     Canvas desktop(256, 256, 1);
     iconArt(desktop.cr(), 256, false);
     catalog.add("app_icon", desktop);
+    // The sizes a desktop's icon theme looks for, each drawn at its own size rather than scaled.
+    for (const int size : DesktopIconSizes) {
+        Canvas icon(size, size, 1);
+        iconArt(icon.cr(), size, false);
+        catalog.add("app_icon_" + std::to_string(size), icon);
+    }
+    cairo_surface_t* svg = cairo_svg_surface_create((catalog.directory() / "app_icon.svg").c_str(), 256, 256);
+    cairo_t* cr = cairo_create(svg);
+    iconArt(cr, 256, false);
+    cairo_destroy(cr);
+    cairo_surface_finish(svg);
+    cairo_surface_destroy(svg);
 }
 
 } // namespace

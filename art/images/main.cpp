@@ -1,9 +1,12 @@
 // orbtangle_artgen OUTPUT_DIR        draws every image, the manifest, the font tables, the contact sheet
 // orbtangle_artgen --check OUTPUT_DIR checks what an earlier run wrote
+// orbtangle_artgen --check-texts OUTPUT_DIR SOURCE... checks that the fonts hold every character
+//                                               of every text the sources show
 #include "art/images/Assets.h"
 #include "art/images/Catalog.h"
 #include "art/images/Check.h"
 #include "art/images/ContactSheet.h"
+#include "art/images/TextCheck.h"
 
 #include <array>
 #include <exception>
@@ -38,7 +41,24 @@ void generate(const std::filesystem::path& directory) {
 
 } // namespace
 
+int checkTexts(const std::filesystem::path& directory, std::vector<std::filesystem::path> sources) {
+    const auto texts = artgen::shownTexts(sources);
+    if (texts.empty()) {
+        std::cerr << "art check: no shown texts found in " << sources.size() << " sources\n";
+        return 1;
+    }
+    return report(artgen::checkShownTexts(directory, texts));
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string_view(argv[1]) == "--check-texts") {
+        try {
+            return checkTexts(argv[2], std::vector<std::filesystem::path>(argv + 3, argv + argc));
+        } catch (const std::exception& e) {
+            std::cerr << "orbtangle_artgen: " << e.what() << '\n';
+            return 1;
+        }
+    }
     const bool check = argc == 3 && std::string_view(argv[1]) == "--check";
     if (argc != 2 && !check) {
         std::cerr << "usage: orbtangle_artgen [--check] OUTPUT_DIR\n";

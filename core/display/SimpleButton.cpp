@@ -42,6 +42,14 @@ void SimpleButton::onPointerUp() {
     InteractiveObject::onPointerUp();
 }
 
+void SimpleButton::setHovered(bool over) {
+    if (over) {
+        showFaceFrameBeyond(_button_overframe, 2);
+    } else if (MovieClip* face = faceClip()) {
+        face->gotoAndStop(_button_upframe);
+    }
+}
+
 MovieClip* SimpleButton::faceClip() const {
     return _buttontype == ButtonType::simple ? dynamic_cast<MovieClip*>(_button_display.get()) : nullptr;
 }

@@ -42,6 +42,9 @@ class SimpleButton : public InteractiveObject {
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
+    // A desktop pointer resting on the button without a press shows the over frame; moving
+    // off shows the up frame again.
+    void setHovered(bool over);
 
   private:
     // The face clip while the button shows press states.

@@ -40,9 +40,10 @@ class ImageText : public Display::DisplayObject {
     static constexpr std::string_view Fonts_BlankWidth = "blankWidth";
     static constexpr std::string_view Fonts_UpToLowDiff = "upToLowdifference";
 
-    // The glyph order a text uses unless its layout names another.
+    // The glyph order a text uses unless its layout names another: the design's 68 characters,
+    // then the ones added after them, so that the blank keeps its index 67.
     static constexpr std::string_view DefaultFontMode =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97";
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97/";
 
     // Glyph assets of the two faces, one entry per glyph index; a width of 0 leaves the
     // advance to the width rules.

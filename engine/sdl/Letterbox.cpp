@@ -16,6 +16,17 @@ Viewport letterbox(int outputWidth, int outputHeight, int designWidth, int desig
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
+WindowSize openingSize(WindowSize area, WindowSize design, WindowSize remembered, WindowSize minimum) {
+    WindowSize size = remembered;
+    if (size.width <= 0 || size.height <= 0) {
+        const Viewport fit = letterbox(area.width, area.height, design.width, design.height);
+        size = {fit.width, fit.height};
+    }
+    size.width = std::max(std::min(size.width, area.width), minimum.width);
+    size.height = std::max(std::min(size.height, area.height), minimum.height);
+    return size;
+}
+
 Vec2 windowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 outputSize, const Viewport& viewport) {
     const float sx = windowSize.x > 0 ? outputSize.x / windowSize.x : 1;
     const float sy = windowSize.y > 0 ? outputSize.y / windowSize.y : 1;

@@ -17,4 +17,14 @@ Viewport letterbox(int outputWidth, int outputHeight, int designWidth, int desig
 // left, y up. Points over the bars fall outside the screen.
 Vec2 windowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 outputSize, const Viewport& viewport);
 
+struct WindowSize {
+    int width = 0, height = 0;
+    friend bool operator==(WindowSize, WindowSize) = default;
+};
+
+// The size a window opens at inside the usable area of the display: a remembered size (both
+// sides above zero) as it was, else the largest size of the design's shape; either way kept
+// inside the area and not below the minimum.
+WindowSize openingSize(WindowSize area, WindowSize design, WindowSize remembered, WindowSize minimum);
+
 } // namespace engine

@@ -2,9 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
+#include "engine/io/Files.h"
+#include "engine/io/Png.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/sdl/SdlPainter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -26,6 +29,22 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// Room kept above the window for a window manager's title bar.
+constexpr int AssumedTitleBar = 40;
+
+std::optional<Image> readPicture(const std::filesystem::path& file) {
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    const auto bytes = Files::readBytes(file);
+    return bytes ? Png::decode(*bytes) : std::nullopt;
+}
+
+SDL_Surface* surfaceOf(Image& image) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
 } // namespace
 
 WindowBackend::WindowBackend(World& world, Options options) : scene(world), config(std::move(options)) {
@@ -34,10 +53,13 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
         return;
     }
     videoStarted = true;
-    window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              config.windowWidth > 0 ? config.windowWidth : config.designWidth,
-                              config.windowHeight > 0 ? config.windowHeight : config.designHeight,
+    const SDL_Rect place = windowPlace();
+    window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) {
+        SDL_SetWindowMinimumSize(window, config.minimumWidth, config.minimumHeight);
+        setIcon();
+    }
     renderer = window ? createRenderer(window, vsync) : nullptr;
     if (!renderer) {
         Log::write(std::string("no window: ") + SDL_GetError());
@@ -50,9 +72,95 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
     updateScreen();
 }
 
+// The whole window, title bar included, inside the first display's usable area (without panels
+// and docks), centred there. The frame's size is only known once a window manager has framed
+// the window, so room for a title bar is assumed.
+SDL_Rect WindowBackend::windowPlace() const {
+    SDL_Rect usable{0, 0, config.designWidth, config.designHeight + AssumedTitleBar};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    const WindowSize area{usable.w, usable.h - AssumedTitleBar};
+    const WindowSize size =
+        openingSize(area, {config.designWidth, config.designHeight},
+                    {config.windowWidth, config.windowHeight}, {config.minimumWidth, config.minimumHeight});
+    return {usable.x + (area.width - size.width) / 2,
+            usable.y + AssumedTitleBar + (area.height - size.height) / 2, size.width, size.height};
+}
+
+void WindowBackend::setIcon() {
+    std::optional<Image> icon = readPicture(config.icon);
+    if (!icon) {
+        return;
+    }
+    if (SDL_Surface* surface = surfaceOf(*icon)) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+void WindowBackend::toggleFullScreen() {
+    if (window) {
+        SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        updateScreen();
+    }
+}
+
+bool WindowBackend::fullScreen() const {
+    return window &&
+           (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+SDL_Texture* WindowBackend::loadBar(const std::filesystem::path& art) const {
+    std::optional<Image> picture = readPicture(art);
+    SDL_Surface* surface = picture ? surfaceOf(*picture) : nullptr;
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+// Over the black the painter leaves around the design area.
+void WindowBackend::drawBars() {
+    if (!barsLoaded) {
+        barsLoaded = true;
+        leadingBar = loadBar(config.leadingBarArt);
+        trailingBar = loadBar(config.trailingBarArt);
+    }
+    const Vec2 output = outputSize();
+    const int width = static_cast<int>(output.x), height = static_cast<int>(output.y);
+    const auto fill = [this](SDL_Texture* art, SDL_Rect bar, bool sideways) {
+        if (!art || bar.w <= 0 || bar.h <= 0) {
+            return;
+        }
+        if (!sideways) {
+            SDL_RenderCopy(renderer, art, nullptr, &bar);
+            return;
+        }
+        // Drawn at the bar's size turned back, then turned a quarter to the left about the centre.
+        const SDL_Rect upright{bar.x + (bar.w - bar.h) / 2, bar.y + (bar.h - bar.w) / 2, bar.h, bar.w};
+        SDL_RenderCopyEx(renderer, art, nullptr, &upright, -90, nullptr, SDL_FLIP_NONE);
+    };
+    SDL_RenderSetViewport(renderer, nullptr);
+    if (viewport.x > 0) {
+        fill(leadingBar, {0, 0, viewport.x, height}, true);
+        fill(trailingBar, {viewport.x + viewport.width, 0, width - viewport.x - viewport.width, height},
+             true);
+    }
+    if (viewport.y > 0) {
+        fill(leadingBar, {0, 0, width, viewport.y}, false);
+        fill(trailingBar, {0, viewport.y + viewport.height, width, height - viewport.y - viewport.height},
+             false);
+    }
+}
+
 WindowBackend::~WindowBackend() {
     scene.setDrawer(nullptr);
     painter.reset();
+    for (SDL_Texture* bar : {leadingBar, trailingBar}) {
+        if (bar) {
+            SDL_DestroyTexture(bar);
+        }
+    }
     if (renderer) {
         SDL_DestroyRenderer(renderer);
     }
@@ -197,6 +305,7 @@ void WindowBackend::drawFrame(World& drawn) {
     const Camera* camera = drawn.mainCamera();
     painter->paint(list, SDL_Rect{viewport.x, viewport.y, viewport.width, viewport.height},
                    camera ? camera->background : Color{0, 0, 0, 1});
+    drawBars();
     if (captureWanted) {
         captureWanted = false;
         captured = painter->readPixels();

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,9 +29,20 @@ class WindowBackend : public FrameDrawer {
         std::string title = AppInfo::current().title;
         int designWidth = static_cast<int>(AppInfo::current().designSize.x);
         int designHeight = static_cast<int>(AppInfo::current().designSize.y);
-        // The window's size at opening, in window coordinates; 0 opens it at the design size.
+        // A remembered size, in window coordinates; 0 opens the window at the largest size of
+        // the design's shape that fits the display's usable area. Either way it fits the area.
         int windowWidth = 0;
         int windowHeight = 0;
+        int minimumWidth = 240;
+        int minimumHeight = 400;
+        // PNG pictures for the bars beside the design area; empty leaves the bars black. The
+        // leading picture fills the bar above the area, or, turned a quarter to the left, the
+        // bar left of it, its lower edge against the area; the trailing one the bar below or
+        // right of it, its upper edge against the area.
+        std::filesystem::path leadingBarArt;
+        std::filesystem::path trailingBarArt;
+        // A PNG for the window's icon; empty keeps the system's.
+        std::filesystem::path icon;
     };
     WindowBackend(World& world, Options options);
     ~WindowBackend() override;
@@ -53,6 +65,9 @@ class WindowBackend : public FrameDrawer {
     SDL_Window* sdlWindow() const { return window; }
 
     void drawFrame(World& world) override;
+    // Desktop full screen and back.
+    void toggleFullScreen();
+    bool fullScreen() const;
 
   private:
     // Hands the pending events to the world; false once the window is to close.
@@ -63,6 +78,10 @@ class WindowBackend : public FrameDrawer {
     Vec2 outputSize() const;
     Vec2 windowSize() const;
     void updateScreen();
+    SDL_Rect windowPlace() const;
+    void setIcon();
+    void drawBars();
+    SDL_Texture* loadBar(const std::filesystem::path& art) const;
 
     World& scene;
     Options config;
@@ -74,6 +93,9 @@ class WindowBackend : public FrameDrawer {
     DrawList list;
     Viewport viewport;
     std::optional<SDL_FingerID> finger;
+    SDL_Texture* leadingBar = nullptr;
+    SDL_Texture* trailingBar = nullptr;
+    bool barsLoaded = false;
     bool captureWanted = false;
     std::optional<Image> captured;
 };

@@ -107,12 +107,15 @@ TEST_F(DesktopActivityTest, TheLeaderboardAnswersWithTheBestItHolds) {
                 ElementsAre(std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
                             std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "500"},
                             std::pair<std::string, std::string>{"LeaderBoardScoreCallback", "900"}));
+    // Shown by the game itself over its page, never as a box that stops the frames.
     call("ShowLeaderBoard", "tern");
-    EXPECT_THAT(presenter.dialogs,
-                ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 900\n2. 500\n3. 300"}));
+    EXPECT_THAT(presenter.dialogs, IsEmpty());
+    EXPECT_EQ(
+        LocalLeaderboard(activity.leaderboard()).entries(),
+        (std::vector<LeaderboardEntry>{{1, "You", 900, true}, {2, "You", 500, true}, {3, "You", 300, true}}));
 }
 
-// A ranking server answering every request with `body`.
+// A ranking server answering every request with `body`, and the overlay's first source asking it.
 class RankingTest : public DesktopActivityTest {
   protected:
     void serve(std::string body) {
@@ -123,57 +126,49 @@ class RankingTest : public DesktopActivityTest {
         const std::string url = ranking->url("");
         server = {"127.0.0.1", std::stoi(url.substr(url.rfind(':') + 1))};
     }
-    void showAndWait() {
-        call("ShowLeaderBoard", "tern");
-        for (int i = 0; i < 400 && presenter.dialogs.empty(); ++i) {
-            world.step();
+    // What the overlay would show once the server has answered or given up.
+    std::optional<std::vector<LeaderboardEntry>> askAndWait() {
+        source.refresh();
+        for (int i = 0; i < 400 && !source.settled(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-    }
-    void scoreLocally() {
-        call(std::string("SubmitScoreAuto\0", 16), "700");
-        call(std::string("SubmitScoreAuto\0", 16), "400");
+        EXPECT_TRUE(source.settled());
+        return source.entries();
     }
     std::unique_ptr<engine::iotest::TestHttpServer> ranking;
+    ServerLeaderboard source{[this] { return server; }, DesktopActivity::Config{}.rankingLimits};
 };
 
-TEST_F(RankingTest, TheServersRankingIsShownWithThePlayersOwnRowMarked) {
+TEST_F(RankingTest, TheServersRankingComesWithThePlayersOwnRowMarked) {
     GameData::getInstance().Phone_UUID = "0a1b2c";
     serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
                          {"rank":2,"name":"Ann","score":500,"you":true}]})");
-    scoreLocally();
-    showAndWait();
-    EXPECT_THAT(presenter.dialogs, ElementsAre(std::pair<std::string, std::string>{
-                                       "Leaderboard", "1. Bea  900\n2. Ann  500  (you)"}));
+    EXPECT_EQ(askAndWait(), (std::vector<LeaderboardEntry>{{1, "Bea", 900, false}, {2, "Ann", 500, true}}));
     ASSERT_EQ(ranking->received().size(), 1u);
     EXPECT_EQ(ranking->received()[0].target,
               "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
                   "&limit=10&around=0a1b2c");
     // An id with characters of the query's own syntax arrives as one value.
     GameData::getInstance().Phone_UUID = "dev 1&x";
-    presenter.dialogs.clear();
-    showAndWait();
+    askAndWait();
     EXPECT_TRUE(ranking->received().back().target.ends_with("&around=dev%201%26x"));
 }
 
-TEST_F(RankingTest, WithoutAUsableRankingTheLocalScoresAreShown) {
-    scoreLocally();
+// Nothing to say: the overlay goes on to the local list.
+TEST_F(RankingTest, WithoutAUsableRankingTheSourceHasNothingToSay) {
     for (const std::string& answer :
          {std::string(R"({"entries":[]})"), std::string(R"({"entries":[{"rank":"1"}]})"),
           std::string("<html>"), std::string()}) {
         SCOPED_TRACE(answer);
-        presenter.dialogs.clear();
         serve(answer);
-        showAndWait();
-        EXPECT_THAT(presenter.dialogs,
-                    ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 700\n2. 400"}));
+        EXPECT_EQ(askAndWait(), std::nullopt);
     }
     // Nobody listening at all.
-    presenter.dialogs.clear();
     ranking.reset();
-    showAndWait();
-    EXPECT_THAT(presenter.dialogs,
-                ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 700\n2. 400"}));
+    EXPECT_EQ(askAndWait(), std::nullopt);
+    // No server configured.
+    server = {};
+    EXPECT_EQ(askAndWait(), std::nullopt);
 }
 
 TEST_F(DesktopActivityTest, ADialogSplitsTitleAndTextAtTheFirstBar) {

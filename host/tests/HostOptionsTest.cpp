@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace orbtangle;
@@ -22,14 +23,32 @@ TEST(HostOptions, NoArgumentsOpenTheWindowWithDefaults) {
     EXPECT_FALSE(parsed.options->seed);
     EXPECT_FALSE(parsed.options->drive);
     EXPECT_FALSE(parsed.options->autoplay);
-    EXPECT_TRUE(parsed.options->adverts);
+    // A desktop game shows no advert placeholders unless asked to.
+    EXPECT_FALSE(parsed.options->adverts);
+    EXPECT_FALSE(parsed.options->verbose);
 }
 
 TEST(HostOptions, EveryOptionIsKept) {
-    const ParsedOptions parsed =
-        parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--seed", "18446744073709551615",
-               "--fps", "30", "--data-dir", "/tmp/orb", "--server", "http://127.0.0.1", "--files",
-               "http://files", "--server-port", "40000", "--no-ads", "--demo"});
+    const ParsedOptions parsed = parse({"--headless",
+                                        "--frames",
+                                        "120",
+                                        "--screenshot",
+                                        "out.png",
+                                        "--seed",
+                                        "18446744073709551615",
+                                        "--fps",
+                                        "30",
+                                        "--data-dir",
+                                        "/tmp/orb",
+                                        "--server",
+                                        "http://127.0.0.1",
+                                        "--files",
+                                        "http://files",
+                                        "--server-port",
+                                        "40000",
+                                        "--ads",
+                                        "--demo",
+                                        "--verbose"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const HostOptions& o = *parsed.options;
     EXPECT_TRUE(o.headless);
@@ -41,8 +60,9 @@ TEST(HostOptions, EveryOptionIsKept) {
     EXPECT_EQ(o.settings.server, "http://127.0.0.1");
     EXPECT_EQ(o.settings.files, "http://files");
     EXPECT_EQ(o.settings.serverPort, 40000);
-    EXPECT_FALSE(o.adverts);
+    EXPECT_TRUE(o.adverts);
     EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.verbose);
 }
 
 struct SelfEndingRun {
@@ -67,6 +87,22 @@ TEST(HostOptions, HelpNeedsNothingElse) {
     const ParsedOptions parsed = parse({"--headless", "--help"});
     ASSERT_TRUE(parsed.options);
     EXPECT_TRUE(parsed.options->help);
+    for (const auto& [args, help, version] :
+         {std::tuple{std::vector<std::string_view>{"-h"}, true, false},
+          std::tuple{std::vector<std::string_view>{"--headless", "--version"}, false, true}}) {
+        const ParsedOptions short_ = parse(args);
+        ASSERT_TRUE(short_.options) << short_.error;
+        EXPECT_EQ(short_.options->help, help);
+        EXPECT_EQ(short_.options->version, version);
+    }
+}
+
+TEST(HostOptions, HeadlessAloneNamesEveryRunThatNeedsNoFrameCount) {
+    const ParsedOptions parsed = parse({"--headless"});
+    ASSERT_FALSE(parsed.options);
+    for (const char* mode : {"--frames N", "--drive", "--autoplay", "--review-sheet"}) {
+        EXPECT_NE(parsed.error.find(mode), std::string::npos) << mode << ": " << parsed.error;
+    }
 }
 
 struct Refusal {

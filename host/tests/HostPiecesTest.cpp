@@ -110,6 +110,9 @@ TEST(DesktopSettings, TheLeaderboardKeepsTheTenBest) {
     ASSERT_EQ(settings.scores.size(), DesktopSettings::KeptScores);
     EXPECT_EQ(settings.bestScore(), 1250);
     EXPECT_EQ(settings.scores.back(), 400);
+    // A best handed over again is the same row.
+    EXPECT_FALSE(settings.recordScore(1250));
+    EXPECT_EQ(settings.scores[1], 1200);
 }
 
 // Plays the bot's drag through the game's own drag rules: the frame that leaves the dead zone,

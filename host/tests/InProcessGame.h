@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/audio/RecordingOutput.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "host/GameRuntime.h"
@@ -13,17 +14,21 @@
 namespace orbtangle::testing {
 
 // The game in this process, driven through the same protocol, so that a test can reach into
-// the game page: hand it a board no deal would give, or read what it shows.
+// the game page: hand it a board no deal would give, or read what it shows and what it plays.
 class InProcessGame {
   public:
     InProcessGame(const std::string& folder, std::uint64_t seed)
-        : runtime(options(folder, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {}
+        : runtime(options(folder, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {
+        engine::AudioOutput::install(&audio);
+    }
 
     nlohmann::json send(const nlohmann::json& command) {
         return nlohmann::json::parse(drive.answer(command.dump()));
     }
     game::MainPage* page() { return GameStateReader(runtime.world()).gamePage(); }
     void step(long long frames) { send({{"cmd", "step"}, {"frames", frames}}); }
+    // Every play so far, and the mix as a device would have heard it.
+    engine::RecordingOutput& sound() { return audio; }
 
   private:
     static HostOptions options(const std::string& folder, std::uint64_t seed) {
@@ -38,6 +43,7 @@ class InProcessGame {
     LoggingPresenter presenter;
     GameRuntime runtime;
     engine::HeadlessBackend backend;
+    engine::RecordingOutput audio;
     DriveSession drive;
 };
 

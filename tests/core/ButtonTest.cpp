@@ -92,6 +92,28 @@ TEST_P(ButtonFaceTest, PressStatesShowOnlyFramesTheFaceHas) {
 INSTANTIATE_TEST_SUITE_P(Faces, ButtonFaceTest,
                          ::testing::Values(FaceCase{1, 0, 0, 1}, FaceCase{2, 2, 2, 1}, FaceCase{3, 2, 3, 1}));
 
+struct HoverCase {
+    int columns;
+    int whileHovered, afterLeaving;
+};
+
+class ButtonHoverTest : public ButtonTest, public ::testing::WithParamInterface<HoverCase> {};
+
+// A desktop pointer resting on the button: the over frame where the face has one, and nothing
+// pressed.
+TEST_P(ButtonHoverTest, TheOverFrameShowsUnderARestingPointer) {
+    const HoverCase& c = GetParam();
+    SimpleButton& button = makeButton(c.columns);
+    button.setHovered(true);
+    EXPECT_EQ(face(button).currentFrame(), c.whileHovered);
+    button.setHovered(false);
+    EXPECT_EQ(face(button).currentFrame(), c.afterLeaving);
+    EXPECT_EQ(ups.n, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, ButtonHoverTest,
+                         ::testing::Values(HoverCase{1, 0, 1}, HoverCase{2, 0, 1}, HoverCase{3, 3, 1}));
+
 TEST_F(ButtonTest, ButtonWithoutFaceStillDimsLocksAndDispatches) {
     SimpleButton& button = makeButton(0);
     EXPECT_EQ(button.buttontype(), SimpleButton::ButtonType::none);

@@ -95,18 +95,20 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
         << prefs(game).dump();
     game.stepUntil("MenuPage", {}, 10 * Second);
     ASSERT_EQ(game.tap("RankBtn")["ok"], true);
-    // The desktop's dialog, as the log file has it: the whole ranking, this device marked.
-    const std::string expected =
-        "dialog: Leaderboard: 1. Player  " + std::to_string(std::max(firstBest, secondBest)) +
-        (firstBest >= secondBest ? "  (you)" : "") + "\n2. Player  " +
-        std::to_string(std::min(firstBest, secondBest)) + (firstBest < secondBest ? "  (you)" : "");
-    std::string log;
+    // The overlay's rows: the whole ranking, this device marked.
+    const json expected = json::array({{{"rank", entries[0]["rank"]},
+                                        {"name", "Player"},
+                                        {"score", std::max(firstBest, secondBest)},
+                                        {"you", firstBest >= secondBest}},
+                                       {{"rank", entries[1]["rank"]},
+                                        {"name", "Player"},
+                                        {"score", std::min(firstBest, secondBest)},
+                                        {"you", firstBest < secondBest}}});
+    json shown;
     EXPECT_TRUE(stepUntil(game, [&] {
-        std::ifstream in(reinstalled / "orbtangle.log");
-        log.assign(std::istreambuf_iterator<char>(in), {});
-        return log.find("dialog: Leaderboard:") != std::string::npos;
-    }));
-    EXPECT_NE(log.find(expected), std::string::npos) << log;
+        shown = game.state().value("leaderboard", json());
+        return shown == expected;
+    })) << shown.dump();
     EXPECT_EQ(game.quit(), 0);
 }
 

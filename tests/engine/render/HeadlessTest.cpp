@@ -115,3 +115,35 @@ TEST(WindowToScreen, HiDpiOutputAndBarsAreAccountedFor) {
 }
 
 } // namespace
+
+namespace {
+
+using engine::openingSize;
+using engine::WindowSize;
+
+struct OpeningCase {
+    const char* name;
+    WindowSize area;
+    WindowSize remembered;
+    WindowSize expected;
+};
+
+class WindowOpening : public ::testing::TestWithParam<OpeningCase> {};
+
+TEST_P(WindowOpening, FitsTheUsableArea) {
+    const OpeningCase& c = GetParam();
+    EXPECT_EQ(openingSize(c.area, {480, 800}, c.remembered, {240, 400}), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowOpening,
+    ::testing::Values(
+        // A 1366 × 768 screen less its title bar and panel: the largest 3 : 5 window, not 480 × 800.
+        OpeningCase{"LaptopScreen", {1366, 700}, {}, {420, 700}},
+        OpeningCase{"TallScreen", {1080, 1850}, {}, {1080, 1800}},
+        OpeningCase{"RememberedSizeKept", {1920, 1050}, {600, 900}, {600, 900}},
+        OpeningCase{"RememberedSizeClamped", {1366, 700}, {480, 800}, {480, 700}},
+        OpeningCase{"NeverBelowTheMinimum", {200, 300}, {}, {240, 400}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

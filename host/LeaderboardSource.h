@@ -1,0 +1,45 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orbtangle {
+
+// One row of the in-game leaderboard.
+struct LeaderboardEntry {
+    long long rank = 0;
+    std::string name;
+    long long score = 0;
+    // The row is the player's own.
+    bool you = false;
+    bool operator==(const LeaderboardEntry&) const = default;
+};
+
+// Where the leaderboard overlay takes its rows from. The overlay asks its sources in order and
+// shows the rows of the first that has any, asking again every frame, so a source that fetches
+// (the game server's ranking) simply answers nullopt until its reply is in, and the rows change
+// on screen when it arrives (host/ServerRanking.h: the game server's ranking). Sources are polled
+// on the frame loop and must never block it.
+class LeaderboardSource {
+  public:
+    virtual ~LeaderboardSource() = default;
+    // The overlay has opened: a source that fetches starts a fresh request here.
+    virtual void refresh() {}
+    // The rows to show now, best first; nullopt while the source has nothing to say.
+    virtual std::optional<std::vector<LeaderboardEntry>> entries() const = 0;
+};
+
+// The scores this desktop has been given, best first, each of them the player's own: the
+// overlay's rows until a server answers.
+class LocalLeaderboard : public LeaderboardSource {
+  public:
+    explicit LocalLeaderboard(const std::vector<int>& bestFirst) : scores(bestFirst) {}
+    std::optional<std::vector<LeaderboardEntry>> entries() const override;
+
+    static constexpr const char* PlayerName = "You";
+
+  private:
+    const std::vector<int>& scores;
+};
+
+} // namespace orbtangle
