@@ -4,23 +4,24 @@
 #include "host/GameStateReader.h"
 #include "pages/FrontPage.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace orbtangle {
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_ESCAPE:
-    case SDLK_p:
-        return DesktopKey::Pause;
-    case SDLK_m:
-        return DesktopKey::Sound;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name) {
-    const SDL_Keycode key = SDL_GetKeyFromName(std::string(name).c_str());
-    return key == SDLK_UNKNOWN ? std::nullopt : desktopKeyFor(key);
+    const auto named = [name](std::string_view key) {
+        return std::equal(name.begin(), name.end(), key.begin(), key.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    if (named("Escape") || named("P")) {
+        return DesktopKey::Pause;
+    }
+    if (named("M")) {
+        return DesktopKey::Sound;
+    }
+    return std::nullopt;
 }
 
 void applyDesktopKey(const GameStateReader& game, DesktopKey key) {

@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <optional>
 #include <string_view>
 
@@ -12,8 +10,7 @@ class GameStateReader;
 // sound button of the page. Both go through the page's own handlers.
 enum class DesktopKey { Pause, Sound };
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key);
-// By the key's name, "Escape", "P" or "M" (drive mode).
+// By the key's name, "Escape", "P" or "M" in any case (drive mode, a browser's key names).
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
 
 void applyDesktopKey(const GameStateReader& game, DesktopKey key);

@@ -1,6 +1,5 @@
 #include "host/DriveSession.h"
 
-#include "data/GameData.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Prefs.h"
@@ -54,20 +53,6 @@ double coordinate(const json& command, const char* name) {
 
 engine::Vec2 designPoint(const json& command) {
     return {static_cast<float>(coordinate(command, "x")), static_cast<float>(coordinate(command, "y"))};
-}
-
-json gameState(const GameSnapshot& s) {
-    return {{"level", s.level},
-            {"score", s.score},
-            {"highScores", s.highScores},
-            {"point", s.point},
-            {"pointTarget", s.pointTarget},
-            {"gameTimeNum", s.gameTimeNum},
-            {"timebonus", s.timebonus},
-            {"gamepause", s.gamepause},
-            {"movable", s.movable},
-            {"board", s.board},
-            {"busy", s.busy}};
 }
 
 // The clock adds up its steps; to the nanosecond the sum is the frames times the step.
@@ -188,12 +173,7 @@ json DriveSession::key(const json& command) {
 
 json DriveSession::state(const json&) {
     json reply = done();
-    reply["page"] = stateReader.pageName();
-    reply["windows"] = stateReader.windowNames();
-    reply["sound"] = GameData::getInstance().sound;
-    if (const auto game = stateReader.game()) {
-        reply["game"] = gameState(*game);
-    }
+    reply.update(stateReader.state());
     return reply;
 }
 

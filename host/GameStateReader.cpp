@@ -1,6 +1,7 @@
 #include "host/GameStateReader.h"
 
 #include "core/display/Stage.h"
+#include "data/GameData.h"
 #include "engine/core/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -146,6 +147,25 @@ std::string GameStateReader::className(const engine::Component& component) {
     std::string name = status == 0 && readable ? readable.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+nlohmann::json GameStateReader::state() const {
+    nlohmann::json reply{
+        {"page", pageName()}, {"windows", windowNames()}, {"sound", GameData::getInstance().sound}};
+    if (const auto s = game()) {
+        reply["game"] = {{"level", s->level},
+                         {"score", s->score},
+                         {"highScores", s->highScores},
+                         {"point", s->point},
+                         {"pointTarget", s->pointTarget},
+                         {"gameTimeNum", s->gameTimeNum},
+                         {"timebonus", s->timebonus},
+                         {"gamepause", s->gamepause},
+                         {"movable", s->movable},
+                         {"board", s->board},
+                         {"busy", s->busy}};
+    }
+    return reply;
 }
 
 } // namespace orbtangle

@@ -12,6 +12,8 @@
 #include "host/GameRuntime.h"
 #include "host/WebPages.h"
 
+#include <optional>
+
 namespace orbtangle {
 namespace {
 
@@ -66,6 +68,18 @@ class PointerCursor : public engine::Component {
     SDL_Cursor* hand;
     SDL_Cursor* shown = nullptr;
 };
+
+std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_p:
+        return DesktopKey::Pause;
+    case SDLK_m:
+        return DesktopKey::Sound;
+    default:
+        return std::nullopt;
+    }
+}
 
 engine::WindowBackend::Options windowOptions(const DesktopSettings& saved) {
     engine::WindowBackend::Options options;

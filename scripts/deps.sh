@@ -17,7 +17,7 @@ test=(
   clang-format xvfb xauth desktop-file-utils binutils
   postgresql clang libfuzzer-14-dev wrk
 )
-web=(emscripten chromium nodejs npm)
+web=(emscripten chromium nodejs npm vorbis-tools pngquant)
 
 packages=("${play[@]}")
 for group in "$@"; do

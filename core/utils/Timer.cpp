@@ -126,7 +126,7 @@ bool Timer::waitStartDelay(double at) {
     if (!timer_isDelay) {
         return false;
     }
-    if (reached(elapsed(at), timer_beginDelayTime)) {
+    if (reached(elapsed(at), static_cast<double>(timer_beginDelayTime))) {
         timer_isDelay = false;
         // The first period begins on the next frame.
         timer_lasttime = 0;
@@ -136,7 +136,7 @@ bool Timer::waitStartDelay(double at) {
 
 void Timer::updateOneLoop(double at) {
     const double run = elapsed(at);
-    if (reached(run, timer_delay)) {
+    if (reached(run, static_cast<double>(timer_delay))) {
         complete();
         return;
     }
@@ -150,7 +150,7 @@ void Timer::updateOneLoop(double at) {
 }
 
 void Timer::tickLoopTimes(double at) {
-    if (!reached(elapsed(at), timer_delay)) {
+    if (!reached(elapsed(at), static_cast<double>(timer_delay))) {
         return;
     }
     timer_lasttime = at;

@@ -48,8 +48,10 @@ class HttpRequest {
     // The HTTP status, or 0 when none was received (also for file addresses).
     int status() const;
 
-  private:
+    // One transfer of the backend's HTTP client (engine/io/HttpTransfer.h).
     struct Transfer;
+
+  private:
     explicit HttpRequest(std::unique_ptr<Transfer> started);
     std::unique_ptr<Transfer> transfer;
 };

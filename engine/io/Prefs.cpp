@@ -157,15 +157,26 @@ void Prefs::set(std::string_view key, Value value) {
 
 void Prefs::save() const {
     Json document = Json::object();
-    for (const auto& [key, value] : entries) {
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : entries) {
+        std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
     }
     auto folder = path.parent_path();
     auto text = document.dump(1, '\t', false, Json::error_handler_t::replace);
     bool saved = (folder.empty() || Files::createFolder(folder)) && Files::writeText(path, text);
     if (!saved) {
         Log::write("Prefs: could not write " + path.string() + "; changes are kept for this run only");
+    } else if (savedHook()) {
+        savedHook()();
     }
+}
+
+std::function<void()>& Prefs::savedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void Prefs::afterEverySave(std::function<void()> hook) {
+    savedHook() = std::move(hook);
 }
 
 Prefs& Prefs::shared() {

@@ -41,6 +41,9 @@ class Prefs {
 
     // The game's store, opened on first use at Paths::prefsFile().
     static Prefs& shared();
+    // Runs after each write of any store has reached its file: where files live in memory until
+    // flushed (a browser's storage), the backend flushes them here.
+    static void afterEverySave(std::function<void()> hook);
 
   private:
     template <typename T> const T* find(std::string_view key) const;
@@ -48,6 +51,7 @@ class Prefs {
     void keepAside(std::string_view reason);
     void set(std::string_view key, Value value);
     void save() const;
+    static std::function<void()>& savedHook();
 
     std::filesystem::path path;
     Entries entries;
