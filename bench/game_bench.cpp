@@ -7,9 +7,9 @@
 // itself, found beside this one (build/host) or at $ORBTANGLE_EXE.
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
-#include "host/Bot.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

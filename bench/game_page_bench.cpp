@@ -47,7 +47,7 @@ class GamePageScene {
         world.step();
         stage.GoToPage(GameConfig::MAIN_INDEX);
         steps(60);
-        page = dynamic_cast<game::MainPage*>(stage.pageManager->CurGameView());
+        page = dynamic_cast<game::MainPage*>(pages::PageEffectsManager::of(stage)->CurGameView());
         // A face's picture is read from disk the first time it shows (the bombs, here, at their
         // first appearance): a one-time load, not the work of a frame.
         for (int face = 1; face <= game::rules::TotalFrames; ++face) {

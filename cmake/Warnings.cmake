@@ -1,8 +1,11 @@
+option(ORBTANGLE_WERROR "Treat compiler warnings as errors (the project's own scripts and CI keep it on)" ON)
+
 # Every target of ours builds with these; third-party headers come in as SYSTEM includes.
 function(orbtangle_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wold-style-cast -Wcast-align -Wunused -Woverloaded-virtual
                                            -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+                                           $<$<BOOL:${ORBTANGLE_WERROR}>:-Werror>
                                            # GCC 12 reports std::string copies at -O3 as overlapping (a known false alarm).
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
@@ -16,17 +19,27 @@ function(orbtangle_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# One static library per layer, made of every source under the layer's folder but those whose
-# path (from the folder) starts with one of EXCLUDE.
-function(orbtangle_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# One static library per layer, made of every source under its folders. A layer sees only its
+# own folders and those of the layers it links: each gets an include root in the build tree
+# holding links to its folders alone, and the roots of the layers below reach it through
+# linking. So an include of a higher layer's header is a missing file, not a silent dependency.
+# Sources whose path (from the project's top) starts with one of EXCLUDE are left out.
+function(add_layer_library name)
+  cmake_parse_arguments(L "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  file(MAKE_DIRECTORY ${root})
+  set(sources)
+  foreach(folder ${L_FOLDERS})
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
   foreach(prefix ${L_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${prefix}")
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${prefix}")
   endforeach()
   add_library(${name} STATIC ${sources})
   orbtangle_warnings(${name})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
   set_property(GLOBAL APPEND PROPERTY ORBTANGLE_LAYERS ${name})
 endfunction()

@@ -18,6 +18,25 @@ std::unique_ptr<GameData>& instanceSlot() {
 
 } // namespace
 
+GameData::GameData() {
+    DisplaySettings::use(this);
+}
+
+GameData::~GameData() {
+    DisplaySettings::release(this);
+}
+
+bool GameData::portrait() const {
+    return ScreenMode == Constant::PORTRAIR;
+}
+
+void GameData::recordScreenFit(bool showMainAd, bool wideScreen) {
+    ShowMainAd = showMainAd;
+    if (wideScreen) {
+        AdaptionMain = true;
+    }
+}
+
 GameData& GameData::getInstance() {
     auto& instance = instanceSlot();
     if (!instance) {

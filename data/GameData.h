@@ -1,13 +1,17 @@
 #pragma once
+#include "core/display/DisplaySettings.h"
 #include "data/GameBaseData.h"
 
 namespace engine {
 class Prefs;
 }
 
-// The game's global state, one per process, with this game's configuration.
-class GameData : public GameBaseData {
+// The game's global state, one per process, with this game's configuration. It is also the
+// framework's display settings: the screen mode and debug switch are the game data's own.
+class GameData : public GameBaseData, public Corvel::Core::Display::DisplaySettings {
   public:
+    ~GameData() override;
+
     // The singleton, created on the first call; nothing else creates one.
     static GameData& getInstance();
     // A fresh singleton and fresh class-wide values, as at process start (tests, repeated runs).
@@ -19,8 +23,12 @@ class GameData : public GameBaseData {
     // This game's boards, modes, services and levels, then the base screen and design sizes.
     void InitAry(engine::Vec2 screenPixels) override;
 
+    bool portrait() const override;
+    bool debug() const override { return IsDebug; }
+    void recordScreenFit(bool showMainAd, bool wideScreen) override;
+
   private:
-    GameData() = default;
+    GameData();
     void installBoards(int count);
     void installScreenLimits() const;
 };

@@ -1,7 +1,7 @@
 #include "game/LevelChear.h"
 
 #include "data/GameData.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 
 namespace game {
 

@@ -14,15 +14,15 @@
 #include "data/publicMethods.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameMission.h"
-#include "game/GameScoreScript.h"
 #include "game/LevelChear.h"
 #include "game/Nomorewin.h"
-#include "game/NumEffect.h"
 #include "game/PausedWin.h"
 #include "game/TimeOutWin.h"
 #include "game/gelenSatis.h"
 #include "game/missionTxt.h"
 #include "game/rules/Scoring.h"
+#include "pages/GameScoreScript.h"
+#include "pages/NumEffect.h"
 #include "sound/SoundManage.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/events/Event.h"
 #include "engine/core/World.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 
 #include <algorithm>
 

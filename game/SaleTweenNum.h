@@ -1,5 +1,5 @@
 #pragma once
-#include "game/NumEffect.h"
+#include "pages/NumEffect.h"
 
 namespace game {
 

@@ -36,7 +36,8 @@ std::optional<int> scoreOf(std::string_view text) {
 
 PageInterface* currentPage() {
     auto* stage = Corvel::Core::Display::Stage::current();
-    return stage && stage->pageManager ? stage->pageManager->CurGameView() : nullptr;
+    const pages::PageEffectsManager* manager = stage ? pages::PageEffectsManager::of(*stage) : nullptr;
+    return manager ? manager->CurGameView() : nullptr;
 }
 
 // The game's own tip banner, in the font of its captions.

@@ -24,7 +24,7 @@ namespace {
 
 pages::PageEffectsManager* pageManager() {
     auto* stage = Corvel::Core::Display::Stage::current();
-    return stage ? stage->pageManager.get() : nullptr;
+    return stage ? pages::PageEffectsManager::of(*stage) : nullptr;
 }
 
 bool within(const engine::SceneObject& object, const engine::SceneObject& ancestor) {

@@ -7,10 +7,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Picture.h"
 #include "engine/sdl/WindowBackend.h"
-#include "host/Bot.h"
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
 #include "host/WebPages.h"
+#include "tools/Bot.h"
 
 #include <optional>
 

@@ -1,7 +1,8 @@
+#include "host/DesktopApp.h"
 #include "host/GameRuntime.h"
-#include "host/HeadlessRuns.h"
 #include "host/HostOptions.h"
 #include "host/WindowRun.h"
+#include "tools/HeadlessRuns.h"
 
 #include <cstdio>
 #include <string_view>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText, stdout);
         return 0;
     }
+    engine::AppInfo::use(desktopApp());
     prepareProcess(options);
     // The review sheet draws offscreen, window or not.
     return options.headless || options.reviewSheet ? runHeadless(options) : runWindow(options);

@@ -3,7 +3,7 @@
 #include "core/display/SimpleButton.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 
 using Corvel::Core::Events::EventHandlerFunction;
 

@@ -7,7 +7,7 @@
 #include "data/LevelConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 
 #include <array>
 

@@ -57,6 +57,10 @@ ParamTable orEmpty(const ParamTable& Para) {
 
 } // namespace
 
+PageEffectsManager* PageEffectsManager::of(const Corvel::Core::Display::Stage& stage) {
+    return dynamic_cast<PageEffectsManager*>(stage.pageManager.get());
+}
+
 PageEffectsManager::PageEffectsManager(Corvel::Core::Display::Stage& host) : stage(host) {
     GAME_STATE = GameConfig::MENU_INDEX;
     cameraObject = findScreenAdaptation(stage.world());
@@ -128,7 +132,14 @@ bool PageEffectsManager::buildCurrentPage() {
         engine::Log::write("pages: no template for page " + std::to_string(GAME_STATE));
         return false;
     }
-    PageInterface& page = pageTemplate->instantiate(stage.world());
+    Corvel::Core::Display::DisplayObject& built = pageTemplate->instantiate(stage.world());
+    PageInterface* made = built.asPage();
+    if (!made) {
+        engine::Log::write("pages: the template of page " + std::to_string(GAME_STATE) + " makes no page");
+        built.sceneObject().destroy();
+        return false;
+    }
+    PageInterface& page = *made;
     stage.addChild(&page, true);
     curGameView = &page;
     callHook(&page, "OnInit", GAME_STATE);

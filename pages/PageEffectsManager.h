@@ -1,4 +1,5 @@
 #pragma once
+#include "core/display/StageServices.h"
 #include "core/utils/ParamTable.h"
 #include "engine/core/Object.h"
 
@@ -16,19 +17,21 @@ namespace pages {
 // Keeps exactly one page on the stage. A change builds the next page from its template (OnInit),
 // slides the camera one screen over to it while the old page stays alive, then disposes the old
 // page, puts the new one at the origin with the camera back in place, and shows it (OnShow).
-class PageEffectsManager {
+class PageEffectsManager : public Corvel::Core::Display::PageNavigator {
   public:
     // Fits the camera to the screen and shows the menu at once.
     explicit PageEffectsManager(Corvel::Core::Display::Stage& stage);
+    // The stage's page manager, when it has one.
+    static PageEffectsManager* of(const Corvel::Core::Display::Stage& stage);
 
     // Forward ("Come") and backward ("Back") changes. A request while a slide is running, or
     // for a page number without a template, is dropped: either would lose the page being left.
-    void GoToPage(std::int32_t Page_id, const Corvel::Core::Utils::ParamTable& Para = {});
-    void BackToPage(std::int32_t Page_id, const Corvel::Core::Utils::ParamTable& Para = {});
+    void GoToPage(std::int32_t Page_id, const Corvel::Core::Utils::ParamTable& Para = {}) override;
+    void BackToPage(std::int32_t Page_id, const Corvel::Core::Utils::ParamTable& Para = {}) override;
     // move true starts a slide, false completes the change at once.
     void ChangeScene(bool move, std::string_view MoveDirect, const Corvel::Core::Utils::ParamTable& Para);
     // End of a slide (the stage's method of the same name forwards here).
-    void ChangeSceneComplete(const Corvel::Core::Utils::ParamTable& Para);
+    void ChangeSceneComplete(const Corvel::Core::Utils::ParamTable& Para) override;
 
     PageInterface* CurGameView() const { return curGameView.get(); }
     PageInterface* PreGameView() const { return preGameView.get(); }

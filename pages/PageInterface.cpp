@@ -3,7 +3,6 @@
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/fonts/ImageText.h"
-#include "core/window/Tip.h"
 #include "data/Constant.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
@@ -13,6 +12,7 @@
 #include "net/PhoneInterface.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "windows/Tip.h"
 #include "windows/WindowsBase.h"
 
 using Corvel::Core::Display::DisplayObjectContainer;

@@ -9,8 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
-#include "net/UHttpFileReader.h"
+#include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
+#include "platform/StageGameData.h"
 #include "promotion/FlowAds.h"
 #include "scene/Art.h"
 #include "scene/GameTemplates.h"
@@ -21,6 +22,10 @@
 #include "scene/WindowTemplates.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
+#include "windows/Popup.h"
+#include "windows/Tip.h"
+#include "windows/UHttpFileReader.h"
+#include "windows/UpdateView.h"
 
 namespace scene {
 
@@ -137,7 +142,12 @@ void setStageTemplates(GameStage& stage) {
     stage.Tip_link = tipTemplate();
     stage.PopAd_link = popupTemplate();
     stage.Graphics_link = graphicsTemplate();
-    stage.Pages = pageTemplates();
+    const std::vector<engine::Template<PageInterface>> pages = pageTemplates();
+    stage.Pages.assign(pages.begin(), pages.end());
+    stage.game = std::make_unique<StageGameData>();
+    stage.makePageManager = [](Corvel::Core::Display::Stage& owner) {
+        return std::make_unique<pages::PageEffectsManager>(owner);
+    };
 }
 
 } // namespace scene

@@ -30,7 +30,8 @@ engine::Template<Corvel::Core::Display::DisplayObject> flowAdsTemplate();
 // The camera, with its screen adaptation and the two frame bars.
 void buildCamera(engine::World& world);
 
-// Every template field of the stage: update view, empty object, text, tip, popup, drawing, pages.
+// Every template field of the stage (update view, empty object, text, tip, popup, drawing,
+// pages), its game part on the game data and the bridge, and its page manager.
 void setStageTemplates(Corvel::Core::Display::GameStage& stage);
 
 // The sorting layers, the camera, the file loader behind every view, the widget, both sound

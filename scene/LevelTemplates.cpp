@@ -6,7 +6,7 @@
 #include "core/display/anim/AnimRotation.h"
 #include "core/display/anim/AnimUpDown.h"
 #include "engine/core/Collider.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 #include "pages/LevelIcon.h"
 #include "pages/LevelLock.h"
 #include "pages/LevelPage.h"

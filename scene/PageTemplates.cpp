@@ -3,7 +3,7 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
 #include "core/display/TweenButton.h"
-#include "game/GameScoreScript.h"
+#include "pages/GameScoreScript.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/display/DisplayObject.h"
+#include "core/display/StageServices.h"
 #include "sound/SoundUO.h"
 
 #include <map>
@@ -11,13 +11,13 @@ class AudioSource;
 
 // A display object that owns the audio source of its scene object and keeps the sounds that
 // are waiting or delayed, so that one sound is not stacked on itself too often.
-class SoundBase : public Corvel::Core::Display::DisplayObject {
+class SoundBase : public Corvel::Core::Display::SoundPlayer {
   public:
     // Waiting or delayed sounds, at most one per id; exists once the scene object has started.
     std::optional<std::map<int, SoundUO>> WaitHash;
 
-    void Mute();
-    void UnMute();
+    void Mute() override;
+    void UnMute() override;
     // Stops the source and forgets every waiting or delayed sound.
     void Pause();
     // Starts the source's own clip again from its beginning.
@@ -31,7 +31,7 @@ class SoundBase : public Corvel::Core::Display::DisplayObject {
     // The per-frame handler: plays delayed sounds when due and ends waits.
     void updateTime();
 
-    virtual void PlaySound(int SoundId, float v, float wait, float delay);
+    void PlaySound(int SoundId, float v, float wait, float delay) override;
 
     void onStart() override;
 

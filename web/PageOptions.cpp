@@ -68,7 +68,8 @@ PageOptions pageOptions(std::string_view query, std::string_view origin) {
             }
             words.emplace_back(p.option);
             if (!p.flag) {
-                words.push_back(equals == std::string_view::npos ? "" : decodedQueryText(pair.substr(equals + 1)));
+                words.push_back(equals == std::string_view::npos ? ""
+                                                                 : decodedQueryText(pair.substr(equals + 1)));
             }
             serverGiven = serverGiven || name == "server";
         }

@@ -5,12 +5,13 @@
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebBackend.h"
 #include "engine/web/WebStorage.h"
-#include "host/Bot.h"
 #include "host/DesignSpace.h"
 #include "host/DesktopActivity.h"
+#include "host/DesktopApp.h"
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "tools/Bot.h"
 #include "web/PageOptions.h"
 
 #include <emscripten.h>
@@ -144,9 +145,10 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_control(const char* name) {
 EMSCRIPTEN_KEEPALIVE const char* orbtangle_hint() {
     static std::string text;
     const BotChoice choice = page && page->reader ? chooseBotMove(*page->reader) : BotChoice{};
-    text = choice.kind == BotChoice::Kind::Drag
-               ? nlohmann::json{{"press", pagePoint(choice.drag.press)}, {"hold", pagePoint(choice.drag.hold)}}.dump()
-               : "null";
+    text = choice.kind == BotChoice::Kind::Drag ? nlohmann::json{{"press", pagePoint(choice.drag.press)},
+                                                                 {"hold", pagePoint(choice.drag.hold)}}
+                                                      .dump()
+                                                : "null";
     return text.c_str();
 }
 }
@@ -157,6 +159,8 @@ int main() {
     if (!options.error.empty()) {
         engine::Log::write(options.error);
     }
+    // The same game as on the desktop; in this build its assets are in the page's file system.
+    engine::AppInfo::use(desktopApp());
     prepareProcess(options.host);
     // Every save reaches the browser's database at once: a tab may be closed right after it.
     engine::Prefs::afterEverySave(&engine::WebStorage::flush);

@@ -21,6 +21,14 @@ Stage* UpdateView::owningStage() const {
     return Stage::current();
 }
 
+bool UpdateView::call(std::string_view name, const engine::Value& arg) {
+    if (name == "init") {
+        init();
+        return true;
+    }
+    return DisplayObjectContainer::call(name, arg);
+}
+
 void UpdateView::init() {
     if (auto* bg = Bg.get()) {
         addChild(bg);

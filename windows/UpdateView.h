@@ -25,6 +25,8 @@ class UpdateView : public Corvel::Core::Display::DisplayObjectContainer {
     void init();
     void loadCompletedHandle(const std::string& C_Data);
     void loadErrorHandle();
+    // Answers "init": the stage starts the view by name.
+    bool call(std::string_view name, const engine::Value& arg) override;
 
     engine::Ref<Corvel::Core::Display::DisplayObject> Bg;
     engine::Ref<Corvel::Core::Display::DisplayObject> UpdateTxt;

@@ -1,11 +1,10 @@
 #include "core/display/DisplayObject.h"
 
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/DisplaySettings.h"
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/Stage.h"
 #include "core/utils/CoordinateSystem.h"
-#include "data/Constant.h"
-#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
@@ -358,7 +357,7 @@ bool DisplayObject::hitTest(const Utils::Point& point) const {
 void DisplayObject::Adapte() {
     float adaptedX = display_mc_x;
     float adaptedY = display_mc_y;
-    if (GameData::getInstance().ScreenMode == Constant::PORTRAIR) {
+    if (DisplaySettings::current().portrait()) {
         adaptedY -= ScreenAdaptation::clip_flash_height;
     } else {
         const float shifted = adaptedX - ScreenAdaptation::clip_flash_width;

@@ -1,9 +1,8 @@
 #include "core/display/ScreenAdaptation.h"
 
+#include "core/display/DisplaySettings.h"
 #include "core/utils/CoordinateSystem.h"
 #include "core/utils/ReflectionHolder.h"
-#include "data/Constant.h"
-#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/SceneObject.h"
@@ -31,7 +30,7 @@ class PenScope {
 };
 
 bool isPortrait() {
-    return GameData::getInstance().ScreenMode == Constant::PORTRAIR;
+    return DisplaySettings::current().portrait();
 }
 
 } // namespace
@@ -59,13 +58,11 @@ void ScreenAdaptation::Adaptation() {
 }
 
 void ScreenAdaptation::recordScreenRatio(float screenRatio) {
-    GameData& data = GameData::getInstance();
-    data.ShowMainAd = screenRatio <= MainAdShowRatio;
-    if (GameData::IsDebug) {
-        engine::Log::write(std::string("=======ShowMainAd====") + (data.ShowMainAd ? "true" : "false"));
-    }
-    if (screenRatio > AdaptionMainRatio) {
-        data.AdaptionMain = true;
+    DisplaySettings& settings = DisplaySettings::current();
+    const bool showMainAd = screenRatio <= MainAdShowRatio;
+    settings.recordScreenFit(showMainAd, screenRatio > AdaptionMainRatio);
+    if (settings.debug()) {
+        engine::Log::write(std::string("=======ShowMainAd====") + (showMainAd ? "true" : "false"));
     }
 }
 

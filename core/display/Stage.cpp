@@ -1,27 +1,13 @@
 #include "core/display/Stage.h"
 
+#include "core/display/DisplaySettings.h"
 #include "core/display/Graphics.h"
-#include "core/events/EventData.h"
 #include "core/events/TimerEvent.h"
 #include "core/fonts/ImageText.h"
 #include "core/utils/Timer.h"
-#include "core/window/Tip.h"
-#include "data/Constant.h"
-#include "data/GameConfig.h"
-#include "data/GameData.h"
-#include "data/publicMethods.h"
 #include "engine/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/io/Device.h"
-#include "net/PhoneInterface.h"
-#include "pages/PageEffectsManager.h"
-#include "pages/PageInterface.h"
-#include "platform/AndroidInterface.h"
-#include "platform/IphoneInterface.h"
-#include "sound/SoundManage.h"
-#include "windows/Popup.h"
-#include "windows/UpdateView.h"
 
 namespace Corvel::Core::Display {
 
@@ -58,57 +44,16 @@ Stage* Stage::current() {
 // --- start-up ------------------------------------------------------------------------------
 
 void Stage::Init() {
-    GameData& data = GameData::getInstance();
-    data.InitAry(world().screenSize());
-    readDeviceId();
-    if (!data.Init) {
-        data.Init = true;
-        createBridge();
-        data.InitGameData();
+    if (game) {
+        game->InitData(*this);
     }
     attachFlowAds();
-    pageManager = std::make_unique<pages::PageEffectsManager>(*this);
+    if (makePageManager) {
+        pageManager = makePageManager(*this);
+    }
     startDelayTimer();
     if (levelFileUpdateDue()) {
         ShowloadConfigView();
-    }
-}
-
-bool Stage::onIphone() {
-    return GameConfig::Platform == Constant::IPHONE;
-}
-
-void Stage::readDeviceId() {
-    GameData& data = GameData::getInstance();
-    if (!onIphone()) {
-        data.Phone_UUID = engine::Device::uniqueId();
-    }
-    if (GameData::IsDebug) {
-        data.Phone_UUID = "tern461";
-    }
-}
-
-PhoneInterface& Stage::platformBridge(engine::SceneObject& object) {
-    if (bridgeFactory) {
-        return bridgeFactory(object, GameConfig::Platform);
-    }
-    if (onIphone()) {
-        return object.addComponent<IphoneInterface>();
-    }
-    return object.addComponent<AndroidInterface>();
-}
-
-void Stage::createBridge() {
-    GameData& data = GameData::getInstance();
-    PhoneInterface& bridge = platformBridge(GetObject());
-    data.setGameInterface(&bridge);
-    addChild(&bridge, true);
-    bridge.init();
-    if (onIphone() || data.LeaderBoardType != "Tern") {
-        return;
-    }
-    if (auto* android = dynamic_cast<AndroidInterface*>(&bridge)) {
-        android->SubPhoneUUID(data.Phone_UUID);
     }
 }
 
@@ -135,9 +80,7 @@ void Stage::startDelayTimer() {
 }
 
 bool Stage::levelFileUpdateDue() const {
-    const GameData& data = GameData::getInstance();
-    return data.needloadWeb_Config &&
-           (data.local_config_version == 0 || data.local_config_version < data.web_config_version);
+    return game && game->levelFileUpdateDue();
 }
 
 void Stage::ShowloadConfigView() {
@@ -145,17 +88,15 @@ void Stage::ShowloadConfigView() {
         engine::Log::write("stage: no update view template");
         return;
     }
-    windows::UpdateView& view = updateView_link.instantiate(world());
+    DisplayObject& view = updateView_link.instantiate(world());
     updateView_object = &view;
     addChild(&view, false);
-    view.init();
+    view.call("init", {});
 }
 
 void Stage::loadConfigCompleted(std::int32_t success) {
-    GameData& data = GameData::getInstance();
-    if (success == 1) {
-        data.local_config_version = data.web_config_version;
-        publicMethods::SaveIntPrefs("local_config_version", data.local_config_version);
+    if (game) {
+        game->levelFileLoaded(success);
     }
     if (auto* view = updateView_object.get()) {
         view->Dispose();
@@ -168,24 +109,13 @@ void Stage::CheckServiceData() {
         timer->Dispose();
     }
     DelayTimer = nullptr;
-    GameData& data = GameData::getInstance();
-    data.RequestEngineData();
-    if (!data.needUpdateOnline) {
-        return;
+    if (game) {
+        game->CheckServiceData(*this);
     }
-    auto* bridge = dynamic_cast<PhoneInterface*>(data.GameInterface());
-    if (!bridge) {
-        return;
-    }
-    bridge->addEventListener(PhoneInterface::Event_UpdateComplete,
-                             Events::DataEventHandlerFunction::bind(this, &Stage::UpdateTernOnlineComplete));
-    bridge->UpdateOnlineConfig();
 }
 
 void Stage::UpdateTernOnlineComplete(Events::Event& C_data) {
-    const GameData& data = GameData::getInstance();
-    const Events::EventData reply = Events::EventData::from(C_data.data());
-    if (reply.str_data != "success" || data.IAd_Show != 1 || data.IAd_Unit.size() <= 10) {
+    if (!game || !game->advertDue(C_data)) {
         return;
     }
     if (auto* timer = UpdateEventTimer.get()) {
@@ -223,7 +153,7 @@ engine::SceneObject* Stage::GetInstantiateObject(std::string_view Type) {
     return nullptr;
 }
 
-const engine::Template<PageInterface>* Stage::getPageTemplate(int ID) const {
+const engine::Template<DisplayObject>* Stage::getPageTemplate(int ID) const {
     if (ID < 0 || ID >= static_cast<int>(Pages.size()) || !Pages[static_cast<std::size_t>(ID)]) {
         return nullptr;
     }
@@ -251,36 +181,35 @@ void Stage::ChangeSceneComplete(const Utils::ParamTable& Para) {
 }
 
 void Stage::LevelSelectHandle(std::int32_t LevelNum) {
-    if (auto* effects = Sound.get()) {
-        effects->PlaySound(GameConfig::ButtonClip, 1, 0, 0);
+    if (game) {
+        game->LevelSelectHandle(*this, LevelNum);
     }
-    GoToPage(GameConfig::MAIN_INDEX, Utils::paramTable({{"LevelNum", LevelNum}}));
 }
 
 // --- adverts -------------------------------------------------------------------------------
 
 void Stage::ShowAd() {
-    if (!onIphone()) {
-        GameData::getInstance().ShowAd();
+    if (game) {
+        game->ShowAd();
     }
 }
 
 void Stage::HideAd() {
-    if (!onIphone()) {
-        GameData::getInstance().HideAd();
+    if (game) {
+        game->HideAd();
     }
 }
 
 void Stage::ShowInterstitial() {
-    if (!onIphone()) {
-        GameData::getInstance().ShowInterstitial();
+    if (game) {
+        game->ShowInterstitial();
     }
 }
 
 // --- the rest ------------------------------------------------------------------------------
 
 void Stage::Trace(std::string_view msg, bool debugPrint) {
-    if (GameData::IsDebug == debugPrint) {
+    if (DisplaySettings::current().debug() == debugPrint) {
         engine::Log::write(msg);
     }
 }
@@ -316,11 +245,8 @@ void Stage::onApplicationQuit() {
 }
 
 void Stage::uploadProgressIfWaiting() {
-    GameData& data = GameData::getInstance();
-    const auto board = static_cast<std::size_t>(data.levelMode_Index);
-    const bool newBestWaiting = board < data.CanSubmitToServer.size() && data.CanSubmitToServer[board];
-    if (GameConfig::GEMCHANGE || newBestWaiting) {
-        data.SaveDataToServer();
+    if (game) {
+        game->uploadProgressIfWaiting();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/StageServices.h"
 #include "core/events/Event.h"
 #include "core/utils/ParamTable.h"
 #include "engine/core/Template.h"
@@ -14,22 +15,8 @@
 namespace engine {
 class SceneObject;
 }
-class PageInterface;
-class PhoneInterface;
-namespace pages {
-class PageEffectsManager;
-}
-namespace windows {
-class Popup;
-class UpdateView;
-} // namespace windows
-class MusicManage;
-class SoundManage;
 namespace Corvel::Core::Fonts {
 class ImageText;
-}
-namespace Corvel::Core::Window {
-class Tip;
 }
 namespace Corvel::Core::Utils {
 class Timer;
@@ -50,31 +37,30 @@ class Stage : public DisplayObjectContainer {
     static Stage* current();
 
     // --- set in the scene ------------------------------------------------------------------
-    engine::Template<windows::UpdateView> updateView_link;
+    // The update view's template; its copy is started by the name "init".
+    engine::Template<DisplayObject> updateView_link;
     engine::Template<engine::SceneObject> emptyObject_link;
     engine::Template<Fonts::ImageText> ImageText_link;
-    engine::Template<Window::Tip> Tip_link;
-    engine::Template<windows::Popup> PopAd_link;
+    engine::Template<DisplayObject> Tip_link;
+    engine::Template<DisplayObject> PopAd_link;
     engine::Template<Graphics> Graphics_link;
     // The template of page number n is at index n - 1; numbers without a page stay unset.
-    std::vector<engine::Template<PageInterface>> Pages;
-    engine::Ref<MusicManage> Music;
-    engine::Ref<SoundManage> Sound;
-
-    // Makes the native bridge on a fresh scene object for a platform code. Unset (the game), the
-    // stage makes an IphoneInterface on iOS and an AndroidInterface otherwise; tests put their
-    // own bridge here.
-    using BridgeFactory = std::function<PhoneInterface&(engine::SceneObject& object, std::int32_t platform)>;
-    static inline BridgeFactory bridgeFactory;
+    std::vector<engine::Template<DisplayObject>> Pages;
+    engine::Ref<SoundPlayer> Music;
+    engine::Ref<SoundPlayer> Sound;
+    // The game's part of start-up, adverts and leaving; without it those steps do nothing.
+    std::unique_ptr<StageGame> game;
+    // Builds the page manager during Init; without it the stage has no pages.
+    std::function<std::unique_ptr<PageNavigator>(Stage& stage)> makePageManager;
 
     // --- filled at run time ----------------------------------------------------------------
-    std::unique_ptr<pages::PageEffectsManager> pageManager;
+    std::unique_ptr<PageNavigator> pageManager;
     // The scene's cross-promotion widget (the object named "FlowAds"); reached by name.
     DisplayObject* FlowAdsObject() const { return _flowAds.get(); }
     engine::Ref<Utils::Timer> DelayTimer;
     // Reserved; nothing creates it.
     engine::Ref<Utils::Timer> UpdateEventTimer;
-    engine::Ref<windows::UpdateView> updateView_object;
+    engine::Ref<DisplayObject> updateView_object;
 
     // --- start-up ----------------------------------------------------------------------------
     // Game data, device id, the bridge and the saved data (once per process), the widget, the
@@ -94,7 +80,7 @@ class Stage : public DisplayObjectContainer {
     // for any other name (or an unset template). The caller adds it to a container.
     engine::SceneObject* GetInstantiateObject(std::string_view Type);
     // Pages[ID]; null outside the list or for a number without a page.
-    const engine::Template<PageInterface>* getPageTemplate(int ID) const;
+    const engine::Template<DisplayObject>* getPageTemplate(int ID) const;
 
     // --- pages (ignored until the page manager exists) ---------------------------------------
     void GoToPage(std::int32_t Page_id, const Utils::ParamTable& Para = {});
@@ -120,13 +106,9 @@ class Stage : public DisplayObjectContainer {
     void onApplicationQuit() override;
 
   private:
-    void readDeviceId();
-    static PhoneInterface& platformBridge(engine::SceneObject& object);
-    void createBridge();
     void attachFlowAds();
     void startDelayTimer();
     void uploadProgressIfWaiting();
-    static bool onIphone();
 
     engine::Ref<DisplayObject> _flowAds;
 };

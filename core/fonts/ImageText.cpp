@@ -1,6 +1,6 @@
 #include "core/fonts/ImageText.h"
 
-#include "data/GameData.h"
+#include "core/display/DisplaySettings.h"
 #include "engine/Log.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/SceneObject.h"
@@ -58,7 +58,7 @@ std::vector<std::vector<FontUO>> ImageText::splitRows(std::string_view content) 
             runningWidth = 0;
             continue;
         }
-        appendGlyph(current, glyphIndexOf(c, GameData::IsDebug), runningWidth);
+        appendGlyph(current, glyphIndexOf(c, Display::DisplaySettings::current().debug()), runningWidth);
         if (runningWidth >= rowWidth) {
             closeRow();
         }

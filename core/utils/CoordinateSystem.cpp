@@ -1,17 +1,16 @@
 #include "core/utils/CoordinateSystem.h"
 
+#include "core/display/DisplaySettings.h"
 #include "core/display/Stage.h"
-#include "data/Constant.h"
-#include "data/GameData.h"
 
 namespace Corvel::Core::Utils {
 
 float CoordinateSystem::stageWidth() {
-    return GameData::getInstance().ScreenMode == Constant::PORTRAIR ? Flash_DesignWidth : Flash_Clip_width;
+    return Display::DisplaySettings::current().portrait() ? Flash_DesignWidth : Flash_Clip_width;
 }
 
 float CoordinateSystem::stageHeight() {
-    return GameData::getInstance().ScreenMode == Constant::PORTRAIR ? Flash_DesignHeight : Flash_Clip_height;
+    return Display::DisplaySettings::current().portrait() ? Flash_DesignHeight : Flash_Clip_height;
 }
 
 bool CoordinateSystem::isStage(const Display::DisplayObject* parent) {

@@ -46,14 +46,18 @@ Decimal shortestDecimal(float value) {
     }
 }
 
-std::string fixed(const Decimal& d) {
+std::string fixed(const Decimal& d, float value) {
     std::string text = d.negative ? "-" : "";
     const int count = static_cast<int>(d.digits.size());
     if (d.exponent < 0) {
         return text + "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
     }
     if (count <= d.exponent + 1) {
-        return text + d.digits + std::string(static_cast<std::size_t>(d.exponent + 1 - count), '0');
+        // A whole number: of the texts of this length that read back, the exact one (87061897216,
+        // not 87061900000).
+        std::array<char, 64> exact{};
+        std::snprintf(exact.data(), exact.size(), "%.0f", static_cast<double>(value));
+        return exact.data();
     }
     const auto point = static_cast<std::size_t>(d.exponent + 1);
     return text + d.digits.substr(0, point) + "." + d.digits.substr(point);
@@ -79,12 +83,14 @@ std::string shortestText(float value) {
         return value < 0 ? "-inf" : "inf";
     }
     const Decimal d = shortestDecimal(value);
-    std::string plain = fixed(d), exponent = scientific(d);
+    std::string plain = fixed(d, value), exponent = scientific(d);
     return plain.size() <= exponent.size() ? plain : exponent;
 }
 
 std::optional<float> leadingFloat(std::string_view text) {
-    const auto numeric = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'; };
+    const auto numeric = [](char c) {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+';
+    };
     std::size_t length = 0;
     while (length < text.size() && numeric(text[length])) {
         ++length;

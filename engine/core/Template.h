@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <stdexcept>
 
@@ -14,6 +15,15 @@ template <class T> class Template {
 
     Template() = default;
     Template(Factory f) : factory(std::move(f)) {}
+    // A template of a derived component serves where its base is asked for.
+    template <class U>
+    requires(std::derived_from<U, T> && !std::same_as<U, T>) Template(Template<U> derived) {
+        if (derived) {
+            factory = [derived = std::move(derived)](World& world) -> T& {
+                return derived.instantiate(world);
+            };
+        }
+    }
 
     explicit operator bool() const { return static_cast<bool>(factory); }
     T& instantiate(World& world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/AppInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -125,7 +126,7 @@ class World {
     bool drawRequested = false;
     std::vector<Routine> routines;
 
-    Vec2 screen{480, 800};
+    Vec2 screen = AppInfo::current().designSize;
     mutable Ref<Camera> cachedCamera;
     std::deque<PointerInput> pointerQueue;
     Vec2 pointer{};

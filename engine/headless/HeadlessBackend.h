@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/AppInfo.h"
 #include "engine/core/World.h"
 #include "engine/io/Image.h"
 #include "engine/render/DrawList.h"
@@ -21,8 +22,8 @@ class SdlPainter;
 class HeadlessBackend : public FrameDrawer {
   public:
     struct Options {
-        int width = 480;
-        int height = 800;
+        int width = static_cast<int>(AppInfo::current().designSize.x);
+        int height = static_cast<int>(AppInfo::current().designSize.y);
         // Of the virtual clock; anything not above zero counts as 60.
         double framesPerSecond = 60;
     };

@@ -1,3 +1,4 @@
+#include "engine/core/AppInfo.h"
 #include "engine/io/HttpTransfer.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ CurlTransfer::CurlTransfer(std::string_view url, const HttpOptions& options)
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Orbtangle");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
 }
 
 CurlTransfer::~CurlTransfer() {

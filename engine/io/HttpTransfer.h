@@ -11,7 +11,8 @@ namespace engine {
 // desktop, the browser's fetch) defines start() for its own kind of transfer.
 struct HttpRequest::Transfer {
     // A GET, or with a form a POST of it; connecting starts at once.
-    static std::unique_ptr<Transfer> start(std::string_view url, const HttpOptions& options, const HttpForm* form);
+    static std::unique_ptr<Transfer> start(std::string_view url, const HttpOptions& options,
+                                           const HttpForm* form);
 
     Transfer() = default;
     virtual ~Transfer() = default;

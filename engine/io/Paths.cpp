@@ -1,11 +1,9 @@
 #include "engine/io/Paths.h"
 
+#include "engine/core/AppInfo.h"
+
 #include <cstdlib>
 #include <optional>
-
-#ifndef ORBTANGLE_ASSET_DIR
-#define ORBTANGLE_ASSET_DIR "assets"
-#endif
 
 namespace engine {
 namespace {
@@ -49,7 +47,7 @@ std::filesystem::path Paths::userDataDir() {
     if (settings().userDataDir) {
         return *settings().userDataDir;
     }
-    return xdgDataHome() / "orbtangle";
+    return xdgDataHome() / AppInfo::current().name;
 }
 
 std::filesystem::path Paths::persistentDataPath() {
@@ -57,7 +55,7 @@ std::filesystem::path Paths::persistentDataPath() {
 }
 
 std::filesystem::path Paths::dataPath() {
-    return settings().dataPath.value_or(std::filesystem::path(ORBTANGLE_ASSET_DIR));
+    return settings().dataPath.value_or(AppInfo::current().assetDir);
 }
 
 std::filesystem::path Paths::prefsFile() {
@@ -65,7 +63,7 @@ std::filesystem::path Paths::prefsFile() {
 }
 
 std::filesystem::path Paths::logFile() {
-    return userDataDir() / "orbtangle.log";
+    return userDataDir() / (AppInfo::current().name + ".log");
 }
 
 void Paths::overrideUserDataDir(const std::filesystem::path& dir) {

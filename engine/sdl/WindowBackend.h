@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/AppInfo.h"
 #include "engine/core/World.h"
 #include "engine/io/Image.h"
 #include "engine/render/DrawList.h"
@@ -24,9 +25,9 @@ class SdlPainter;
 class WindowBackend : public FrameDrawer {
   public:
     struct Options {
-        std::string title = "Orbtangle";
-        int designWidth = 480;
-        int designHeight = 800;
+        std::string title = AppInfo::current().title;
+        int designWidth = static_cast<int>(AppInfo::current().designSize.x);
+        int designHeight = static_cast<int>(AppInfo::current().designSize.y);
         // The window's size at opening, in window coordinates; 0 opens it at the design size.
         int windowWidth = 0;
         int windowHeight = 0;

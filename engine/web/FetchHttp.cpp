@@ -89,18 +89,20 @@ struct FetchTransfer : HttpRequest::Transfer {
         if (tooLarge) {
             cancel("body larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
         } else if (fetch->readyState < 2 && seconds > limits.connectTimeoutSeconds) {
-            cancel("connection failed: no answer within " + std::to_string(limits.connectTimeoutSeconds) + " s");
+            cancel("connection failed: no answer within " + std::to_string(limits.connectTimeoutSeconds) +
+                   " s");
         }
     }
 
   private:
-    static constexpr std::array<const char*, 3> FormHeaders{"Content-Type", "application/x-www-form-urlencoded",
-                                                           nullptr};
+    static constexpr std::array<const char*, 3> FormHeaders{"Content-Type",
+                                                            "application/x-www-form-urlencoded", nullptr};
 
     static void progressed(emscripten_fetch_t* fetch) {
         auto* self = static_cast<FetchTransfer*>(fetch->userData);
         const std::uint64_t announced = fetch->totalBytes, received = fetch->dataOffset + fetch->numBytes;
-        self->tooLarge = self->tooLarge || announced > self->limits.maxBodyBytes || received > self->limits.maxBodyBytes;
+        self->tooLarge =
+            self->tooLarge || announced > self->limits.maxBodyBytes || received > self->limits.maxBodyBytes;
     }
 
     static void finished(emscripten_fetch_t* fetch) {
@@ -154,8 +156,8 @@ struct FetchTransfer : HttpRequest::Transfer {
 
 } // namespace
 
-std::unique_ptr<HttpRequest::Transfer> HttpRequest::Transfer::start(std::string_view url, const HttpOptions& options,
-                                                                    const HttpForm* form) {
+std::unique_ptr<HttpRequest::Transfer>
+HttpRequest::Transfer::start(std::string_view url, const HttpOptions& options, const HttpForm* form) {
     if (url.starts_with(FileScheme)) {
         return std::make_unique<FileTransfer>(url, options);
     }

@@ -254,7 +254,8 @@ void GlPainter::drawBatch(const Batch& batch, const Viewport& viewport, int outp
 
 // Viewport pixels from the top left to the drawing buffer's pixels from the bottom left.
 void GlPainter::scissor(const PixelRect& part, const Viewport& viewport, int outputHeight) {
-    glScissor(viewport.x + part.x, outputHeight - (viewport.y + part.y + part.height), part.width, part.height);
+    glScissor(viewport.x + part.x, outputHeight - (viewport.y + part.y + part.height), part.width,
+              part.height);
 }
 
 } // namespace engine

@@ -30,8 +30,8 @@ class GlPainter {
 
     // Clears the output to the bar colour, fills the viewport with the background and draws the
     // list, whose pixels count from the viewport's top left.
-    void paint(const DrawList& list, const Viewport& viewport, int outputWidth, int outputHeight, Color background,
-               Color bars);
+    void paint(const DrawList& list, const Viewport& viewport, int outputWidth, int outputHeight,
+               Color background, Color bars);
 
     // Draw calls of the last frame.
     int drawCalls() const { return calls; }

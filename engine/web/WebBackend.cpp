@@ -57,7 +57,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* user) {
 
 // Consumed, so the page neither scrolls nor zooms and the browser sends no mouse events after.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* user) {
-    const auto action = type == EMSCRIPTEN_EVENT_TOUCHSTART ? WebBackend::PointerAction::Press
+    const auto action = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebBackend::PointerAction::Press
                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebBackend::PointerAction::Move
                                                              : WebBackend::PointerAction::Release;
     for (int i = 0; i < event->numTouches; ++i) {
@@ -129,7 +129,8 @@ void WebBackend::run(std::function<void()> everyFrame) {
         return;
     }
     beforeFrame = std::move(everyFrame);
-    emscripten_set_main_loop_arg([](void* self) { static_cast<WebBackend*>(self)->frame(); }, this, 0, EM_FALSE);
+    emscripten_set_main_loop_arg([](void* self) { static_cast<WebBackend*>(self)->frame(); }, this, 0,
+                                 EM_FALSE);
 }
 
 void WebBackend::frame() {
@@ -192,9 +193,9 @@ void WebBackend::pointer(PointerAction action, double clientX, double clientY) {
     std::array<double, 2> origin{};
     orbtangle_canvas_origin(config.canvas.c_str(), origin.data());
     const Vec2 window{static_cast<float>(clientX - origin[0]), static_cast<float>(clientY - origin[1])};
-    const Vec2 screen =
-        windowToScreen(window, {static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
-                       {static_cast<float>(stats.outputWidth), static_cast<float>(stats.outputHeight)}, viewport);
+    const Vec2 screen = windowToScreen(
+        window, {static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+        {static_cast<float>(stats.outputWidth), static_cast<float>(stats.outputHeight)}, viewport);
     switch (action) {
     case PointerAction::Press:
         scene.pointerPress(screen);

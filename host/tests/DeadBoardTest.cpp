@@ -1,9 +1,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "game/rules/MoveFinder.h"
-#include "host/DriveSession.h"
 #include "host/GameRuntime.h"
 #include "host/tests/DriveProcess.h"
+#include "tools/DriveSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "host/tests/DriveProcess.h"
 
 #include "game/rules/MoveFinder.h"
-#include "host/Bot.h"
+#include "tools/Bot.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>

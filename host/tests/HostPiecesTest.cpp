@@ -1,10 +1,10 @@
 #include "data/GameConfig.h"
 #include "game/rules/Drag.h"
-#include "host/Bot.h"
 #include "host/DesktopSettings.h"
 #include "host/NetworkProbe.h"
 #include "host/WebPages.h"
 #include "host/tests/DriveProcess.h"
+#include "tools/Bot.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

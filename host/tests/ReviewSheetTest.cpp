@@ -1,4 +1,4 @@
-#include "host/ReviewSheet.h"
+#include "tools/ReviewSheet.h"
 
 #include "data/GameData.h"
 #include "data/LevelConfig.h"

@@ -1,9 +1,9 @@
+#include "core/HeadlessTestSupport.h"
 #include "core/display/anim/AnimRotation.h"
 #include "core/display/anim/AnimScale.h"
 #include "core/display/anim/AnimUpDown.h"
-#include "windows/WindowTestSupport.h"
 
-namespace windows_test {
+namespace headless_test {
 namespace {
 
 using namespace Corvel::Core::Display::Anim;
@@ -109,4 +109,4 @@ TEST_F(AnimTest, SpinWhoseStepMissesThreeSixtyRunsOn) {
 }
 
 } // namespace
-} // namespace windows_test
+} // namespace headless_test

@@ -36,13 +36,13 @@ TEST_F(CoordinateSystemTest, OnlyChildrenOfTheStageConvert) {
 }
 
 TEST_F(CoordinateSystemTest, LandscapeUsesTheClipSize) {
-    GameData::getInstance().ScreenMode = Constant::LANDSCAPE;
+    settings.portraitMode = false;
     CoordinateSystem::Reinit(640, 480);
 
     const float x = CoordinateSystem::FlashXToEngineX(0);
     const float clipHeight = CoordinateSystem::Engine_Clip_Height;
     CoordinateSystem::Reinit(0, 0);
-    GameData::getInstance().ScreenMode = Constant::PORTRAIR;
+    settings.portraitMode = true;
 
     EXPECT_FLOAT_EQ(x, -320);
     EXPECT_FLOAT_EQ(clipHeight, 4.8f);

@@ -1,10 +1,9 @@
 #pragma once
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/DisplaySettings.h"
 #include "core/display/Stage.h"
 #include "core/events/Event.h"
 #include "core/events/IDispatcher.h"
-#include "data/Constant.h"
-#include "data/GameData.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/SceneObject.h"
@@ -47,12 +46,24 @@ struct Scripted {
     void runData(Event& event) { dataBody(event); }
 };
 
+// Display settings a test sets by hand, installed while it lives.
+struct TestDisplaySettings : Corvel::Core::Display::DisplaySettings {
+    bool portraitMode = true;
+    bool debugMode = false;
+    TestDisplaySettings() { use(this); }
+    ~TestDisplaySettings() override { release(this); }
+    TestDisplaySettings(const TestDisplaySettings&) = delete;
+    TestDisplaySettings& operator=(const TestDisplaySettings&) = delete;
+    bool portrait() const override { return portraitMode; }
+    bool debug() const override { return debugMode; }
+    void recordScreenFit(bool, bool) override {}
+};
+
 // A headless world with a 480 x 800 screen mapped 1:1 onto the design stage, and a stage at
 // its centre.
 class FrameworkTest : public ::testing::Test {
   protected:
     FrameworkTest() {
-        GameData::getInstance().ScreenMode = Constant::PORTRAIR;
         auto& camera = world.create("Camera").addComponent<engine::Camera>();
         camera.orthographicSize = 4;
         camera.aspect = 0.6f;
@@ -110,6 +121,7 @@ class FrameworkTest : public ::testing::Test {
     std::vector<std::string> heard;
     std::deque<Recorder> recorders;
     std::deque<Scripted> scripts;
+    TestDisplaySettings settings;
     engine::World world;
     Stage* stage = nullptr;
 };

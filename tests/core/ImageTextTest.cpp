@@ -276,7 +276,7 @@ TEST_F(ImageTextTest, AMissingCharacterIsDrawnAsTheBlank) {
     EXPECT_THAT(rowsOf(t), ElementsAre("A B"));
     EXPECT_FLOAT_EQ(t.FontWidth(), 48);
     // Only the debug build reports it.
-    EXPECT_EQ(log.contains("ERROR========== CHAR NO FIND!!!"), GameData::IsDebug);
+    EXPECT_EQ(log.contains("ERROR========== CHAR NO FIND!!!"), settings.debugMode);
 }
 
 // The text template hands every text whole faces, blank where the art is missing; a shorter

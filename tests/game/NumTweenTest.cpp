@@ -1,6 +1,6 @@
 #include "game/ChangeTweenNum.h"
-#include "game/GameScoreScript.h"
 #include "game/SaleTweenNum.h"
+#include "pages/GameScoreScript.h"
 #include "windows/WindowTestSupport.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/io/Png.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "pages/PageTestSupport.h"
+#include "scene/pages/PageTestSupport.h"
 #include "tests/engine/io/TestHttpServer.h"
 #include "windows/Popup.h"
 #include "windows/PopupRows.h"
@@ -83,7 +83,7 @@ TEST_F(InstalledReader, ThePopupImageRowShowsTheIconFromTheFileService) {
     engine::SceneObject* copy = built->GetInstantiateObject("PopAd");
     ASSERT_NE(copy, nullptr);
     auto* popup = copy->getComponent<windows::Popup>();
-    built->pageManager->CurGameView()->addChild(popup, true);
+    pages::PageEffectsManager::of(*built)->CurGameView()->addChild(popup, true);
     popup->Init({{4, 0, "", ""}});
     auto* row = dynamic_cast<windows::winImageload*>(popup->ObjAry.at(0).get());
     ASSERT_NE(row, nullptr);

@@ -5,7 +5,7 @@
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"
-#include "pages/PageTestSupport.h"
+#include "scene/pages/PageTestSupport.h"
 #include "sound/MusicManage.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST_F(GameScene, TheStageTakesTheOneWidgetAtStartUp) {
     ASSERT_NE(widget, nullptr);
     step();
     EXPECT_EQ(built->FlowAdsObject(), widget->getComponent<Corvel::Core::Display::DisplayObject>());
-    EXPECT_NE(dynamic_cast<pages::MenuPage*>(built->pageManager->CurGameView()), nullptr);
+    EXPECT_NE(dynamic_cast<pages::MenuPage*>(pages::PageEffectsManager::of(*built)->CurGameView()), nullptr);
 }
 
 // The menu as drawn: the buttons' faces where the layout puts them.
@@ -119,7 +119,7 @@ class Captions : public GameScene {
             built->GoToPage(number);
             stepSeconds(0.6);
         }
-        auto* page = dynamic_cast<Page*>(built->pageManager->CurGameView());
+        auto* page = dynamic_cast<Page*>(pages::PageEffectsManager::of(*built)->CurGameView());
         EXPECT_NE(page, nullptr);
         return *page;
     }

@@ -1,7 +1,7 @@
 #include "engine/Log.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Paths.h"
-#include "pages/PageTestSupport.h"
+#include "scene/pages/PageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ class MissingArt : public pagetest::StageTest {
                          GameConfig::MAIN_INDEX}) {
             built.GoToPage(page);
             backend.stepFrames(40);
-            if (!built.pageManager->CurGameView()) {
+            if (!pages::PageEffectsManager::of(built)->CurGameView()) {
                 std::cerr << "no page " << page << "\n";
                 ++faults;
             }

@@ -2,6 +2,7 @@
 
 #include "data/DataTestSupport.h"
 #include "engine/io/Prefs.h"
+#include "platform/StageGameData.h"
 #include "windows/FileReader.h"
 #include "windows/LoadView.h"
 #include "windows/WindowTestSupport.h"
@@ -59,6 +60,7 @@ class UpdateViewTest : public HeadlessTest {
         });
         stage->addChild(view, false);
         stage->updateView_object = view;
+        stage->game = std::make_unique<StageGameData>();
     }
     ~UpdateViewTest() override {
         windows::setFileReaderFactory(nullptr);

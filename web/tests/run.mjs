@@ -1,8 +1,9 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, offline play; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR        (prints one line a check, then "N passed, N failed")
-import { desktop, drag, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+import { desktop, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
 import fs from 'node:fs';
+import http from 'node:http';
 
 const url = process.argv[2] || 'http://127.0.0.1:8600/';
 const outDir = process.argv[3] || '.';
@@ -37,7 +38,7 @@ try {
   await game.page.evaluateOnNewDocument(fastClock);
   await step('menu', async () => {
     const s = await game.goto(url);
-    check('the menu appears, drawn on WebGL in one draw call per texture run', s.page === 'MenuPage' && s.web.drawCalls > 0 &&
+    check('the menu appears, drawn on WebGL', s.page === 'MenuPage' && s.web.drawCalls > 0 &&
           s.web.canvas[0] === 480 && s.web.canvas[1] === 800, `${s.web.drawCalls} draw calls, canvas ${s.web.canvas}`);
     check('audio waits for a gesture', s.web.audioRunning === false, `running ${s.web.audioRunning}`);
   });
@@ -128,6 +129,36 @@ try {
     await game.page.setOfflineMode(false);
   });
   await game.page.close();
+
+  // ------------------------------------------------------------------ the game server
+  await step('server', async () => {
+    const heard = [];
+    const server = http.createServer((request, response) => {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        heard.push({ method: request.method, type: request.headers['content-type'] || '', body });
+        response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+        response.end('{}');
+      });
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const port = server.address().port;
+    const context = await browser.createBrowserContext();
+    try {
+      const online = await openGame(context, url, desktop);
+      await online.goto(`${url}?server=${encodeURIComponent('http://127.0.0.1')}&server-port=${port}`);
+      const end = Date.now() + 10000;
+      while (!heard.some((r) => r.method === 'POST') && Date.now() < end) await sleep(50);
+      const post = heard.find((r) => r.method === 'POST');
+      check('the page reaches the game server of its address with a form POST',
+            post && post.type.startsWith('application/x-www-form-urlencoded') && /=/.test(post.body),
+            post ? `${post.type}: ${post.body.slice(0, 80)}` : `heard ${heard.length} requests`);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
 
   // ------------------------------------------------------------------ phone profile, touch
   const context = await browser.createBrowserContext();

@@ -1,5 +1,7 @@
 #include "engine/io/Paths.h"
 
+#include "engine/core/AppInfo.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <optional>
@@ -84,7 +86,7 @@ TEST_F(PathsTest, DataPathIsTheAssetFolderUnlessOverridden) {
     EXPECT_EQ(Paths::dataPath(), "/opt/orbtangle/assets");
 
     Paths::clearDataPathOverride();
-    EXPECT_EQ(Paths::dataPath(), ORBTANGLE_ASSET_DIR);
+    EXPECT_EQ(Paths::dataPath(), AppInfo::current().assetDir);
 }
 
 } // namespace

@@ -1,0 +1,428 @@
+#include "GamePageTestSupport.h"
+
+#include "core/display/DisplayObjectContainer.h"
+#include "core/utils/Timer.h"
+#include "engine/io/Prefs.h"
+#include "game/GameMission.h"
+#include "game/LevelChear.h"
+#include "game/Nomorewin.h"
+#include "game/PausedWin.h"
+#include "game/TimeOutWin.h"
+#include "game/rules/GroupFinder.h"
+#include "game/rules/Roll.h"
+#include "game/rules/Scoring.h"
+#include "pages/GameScoreScript.h"
+#include "windows/WindowsBase.h"
+
+#include <vector>
+
+namespace {
+
+using namespace gametest;
+using game::rules::CellCount;
+using game::rules::HintObj;
+
+// Where the windows' buttons stand: the windows open at the screen's centre.
+constexpr engine::Vec2 PauseButton{420, 40};
+constexpr engine::Vec2 ResumeButton{240, 350};
+constexpr engine::Vec2 NextLevelButton{240, 440};
+constexpr engine::Vec2 PlayAgainButton{240, 430};
+// A window scales in (0.4 s); its answer comes 0.5 s after the press.
+constexpr double WindowOpens = 0.6;
+constexpr double WindowAnswers = 0.8;
+// The game's one score board keeps its best under this key.
+constexpr const char* BestScoreKey = "HIGHSCORES_0";
+
+// Cells cleared at once, as a clearing step adds them to the meter.
+std::vector<std::int32_t> cleared(int count) {
+    return std::vector<std::int32_t>(static_cast<std::size_t>(count), 1);
+}
+
+bool noGroupOn(const Board& board) {
+    for (int no = 1; no <= CellCount; ++no) {
+        if (game::rules::findAdjacent(no, board, 0).size() >= game::rules::MIN_BLOCK) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A roll of some row that makes no group, for a refused move.
+std::optional<HintObj> refusedRowRoll(const Board& board) {
+    for (int row = 1; row <= game::rules::N; ++row) {
+        const int no = game::rules::cellNumber(row, 4);
+        for (int step : {1, -1, 2, -2}) {
+            const auto rolled = game::rules::prepareAdjacent(board, no, Dir::R, step);
+            const auto start = game::rules::startList(no, Dir::R);
+            if (game::rules::scorePass({start.begin(), start.end()}, rolled.blocks).all.empty()) {
+                return HintObj{Dir::R, step, no};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+class GamePage : public GamePageTest {
+  protected:
+    // Plays the move finder's moves until the score has reached `atLeast`.
+    void playUntilScore(int atLeast) {
+        for (int moves = 0; page->score() < atLeast && moves < 100; ++moves) {
+            settle();
+            const std::optional<HintObj> move = game::rules::getHint(page->getBlocks());
+            if (!move || page->gamepause) {
+                step();
+                continue;
+            }
+            play(*move);
+        }
+        settle();
+    }
+    bool tipShown() const { return windows::WindowsBase::ContainWindow(windows::WindowsBase::TipWindow_Id); }
+};
+
+TEST_F(GamePage, OpensOnLevelOneWithADealtBoardAndTheClockRunning) {
+    EXPECT_EQ(page->level(), 1);
+    EXPECT_EQ(page->score(), 0);
+    EXPECT_FALSE(page->gamepause);
+    EXPECT_FLOAT_EQ(page->pointTarget, 110);
+    EXPECT_TRUE(noGroupOn(page->getBlocks()));
+    expectCellsMirrorTheTable();
+    const int before = page->gameTimeNum;
+    stepSeconds(2);
+    EXPECT_EQ(page->gameTimeNum, before - 2);
+}
+
+TEST_F(GamePage, PlaysALevelToItsEndThroughRealDragsAndGoesOnToTheNext) {
+    int moves = 0;
+    while (!page->LevelChearObject && moves < 200) {
+        settle();
+        const std::optional<HintObj> move = game::rules::getHint(page->getBlocks());
+        if (page->gamepause || !move) {
+            step();
+            continue;
+        }
+        const int before = page->score();
+        play(*move);
+        EXPECT_GT(page->score(), before) << "move " << moves << " was refused";
+        ++moves;
+    }
+    ASSERT_NE(page->LevelChearObject, nullptr);
+    EXPECT_TRUE(page->gamepause);
+    EXPECT_FALSE(page->board->visible());
+    EXPECT_EQ(sounds(GameConfig::LevelChearClip), 1);
+    // The time bonus went into the score, and the score into the saved best.
+    const int bonus = page->timebonus();
+    EXPECT_GT(bonus, 0);
+    EXPECT_EQ(page->LevelChearObject->TimeBounsNum->currentScore, bonus);
+    EXPECT_EQ(store->getInt(BestScoreKey), page->score());
+
+    const int score = page->score();
+    stepSeconds(WindowOpens);
+    tap(NextLevelButton.x, NextLevelButton.y);
+    stepSeconds(WindowAnswers);
+    EXPECT_EQ(page->LevelChearObject, nullptr);
+    EXPECT_EQ(page->level(), 2);
+    EXPECT_FLOAT_EQ(page->pointTarget, 118);
+    EXPECT_EQ(page->score(), score);
+    EXPECT_FALSE(page->gamepause);
+    EXPECT_TRUE(page->board->visible());
+    EXPECT_LT(page->point(), 1.0f);
+    EXPECT_EQ(page->gameTimeNum, 90);
+    settle();
+    expectCellsMirrorTheTable();
+}
+
+TEST_F(GamePage, PauseFreezesTheMeterTheBonusAndTheClockUntilResumed) {
+    page->disposeResult(cleared(40));
+    stepSeconds(1);
+    tap(PauseButton.x, PauseButton.y);
+    ASSERT_NE(page->PausedWin_object, nullptr);
+    const float point = page->point();
+    const int bonus = page->timebonus();
+    const int seconds = page->gameTimeNum;
+    const float bar = page->GameMission_Object->prevPer;
+    stepSeconds(5);
+    EXPECT_FLOAT_EQ(page->point(), point);
+    EXPECT_EQ(page->timebonus(), bonus);
+    EXPECT_EQ(page->gameTimeNum, seconds);
+    EXPECT_FLOAT_EQ(page->GameMission_Object->prevPer, bar);
+    // A second press on the pause button while its window is open changes nothing.
+    const auto* window = page->PausedWin_object.get();
+    tap(PauseButton.x, PauseButton.y);
+    EXPECT_EQ(page->PausedWin_object.get(), window);
+
+    tap(ResumeButton.x, ResumeButton.y);
+    stepSeconds(WindowAnswers);
+    EXPECT_EQ(page->PausedWin_object, nullptr);
+    EXPECT_FALSE(page->gamepause);
+    stepSeconds(2.05);
+    EXPECT_LT(page->point(), point);
+    EXPECT_LT(page->timebonus(), bonus);
+    EXPECT_EQ(page->gameTimeNum, seconds - 2);
+}
+
+TEST_F(GamePage, TimeRunsOutAndPlayAgainStartsOverAtLevelOneWithTheBestSaved) {
+    playUntilScore(1);
+    const int score = page->score();
+    ASSERT_GT(score, 0);
+    stepSeconds(92);
+    ASSERT_NE(page->TimeOutWin_Object, nullptr);
+    EXPECT_EQ(page->gameTimeNum, 0);
+    EXPECT_TRUE(page->gamepause);
+    EXPECT_FALSE(page->board->visible());
+    EXPECT_EQ(sounds(GameConfig::GameOverClip), 1);
+    EXPECT_EQ(sounds(GameConfig::HurryUpClip), 10);
+
+    tap(PlayAgainButton.x, PlayAgainButton.y);
+    stepSeconds(WindowAnswers);
+    EXPECT_EQ(page->TimeOutWin_Object, nullptr);
+    EXPECT_EQ(page->level(), 1);
+    EXPECT_EQ(page->score(), 0);
+    EXPECT_EQ(page->gameTimeNum, 90);
+    EXPECT_FALSE(page->gamepause);
+    EXPECT_TRUE(page->board->visible());
+    EXPECT_EQ(store->getInt(BestScoreKey), score);
+
+    // The score display starts over too: the next points count up from zero.
+    playUntilScore(1);
+    stepSeconds(2);
+    EXPECT_EQ(page->ScoreNum->currentScore, page->score());
+}
+
+TEST_F(GamePage, TheLevelAfterNineIsNineAgain) {
+    page->setLevel(9);
+    page->disposeResult(cleared(200));
+    stepSeconds(0.2);
+    ASSERT_NE(page->LevelChearObject, nullptr);
+    stepSeconds(WindowOpens);
+    tap(NextLevelButton.x, NextLevelButton.y);
+    stepSeconds(WindowAnswers);
+    EXPECT_EQ(page->level(), 9);
+    EXPECT_FLOAT_EQ(page->pointTarget, 174);
+    EXPECT_EQ(page->playColor, 6);
+}
+
+TEST_F(GamePage, AReleaseThatMakesNoGroupSoundsWrongAndGlidesBack) {
+    stepSeconds(0.2);
+    const Board before = page->getBlocks();
+    const std::optional<HintObj> roll = refusedRowRoll(before);
+    ASSERT_TRUE(roll.has_value());
+    drag(roll->no, roll->dir, roll->step);
+    EXPECT_EQ(sounds(GameConfig::WrongClip), 1);
+    ASSERT_TRUE(page->moveInfo.has_value());
+    EXPECT_TRUE(page->contRow1->visible());
+    const float offset = std::abs(page->moveInfo->step);
+
+    // A press while the line glides back is refused.
+    const game::gelenSatis* grabbed = page->grab.get();
+    const engine::Vec2 other = cellCentre(roll->no == 1 ? 2 : 1);
+    world->pointerPress(screenAt(other.x, other.y));
+    step(3);
+    world->pointerRelease(screenAt(other.x, other.y));
+    step();
+    EXPECT_EQ(page->grab.get(), grabbed);
+    EXPECT_LT(std::abs(page->moveInfo->step), offset);
+
+    settle(3);
+    EXPECT_FALSE(page->moveInfo.has_value());
+    EXPECT_FALSE(page->contRow1->visible());
+    EXPECT_FALSE(page->contRow2->visible());
+    EXPECT_EQ(page->getBlocks(), before);
+    EXPECT_EQ(page->score(), 0);
+    expectCellsMirrorTheTable();
+}
+
+TEST_F(GamePage, APressAndReleaseWithoutMovingDoesNothing) {
+    stepSeconds(0.2);
+    const Board before = page->getBlocks();
+    const engine::Vec2 at = cellCentre(25);
+    tap(at.x, at.y);
+    step(3);
+    EXPECT_FALSE(page->busy());
+    EXPECT_EQ(page->getBlocks(), before);
+    EXPECT_EQ(sounds(GameConfig::WrongClip), 0);
+}
+
+TEST_F(GamePage, AClearThatMakesANewGroupCascadesUntilAPassFindsNothing) {
+    // Rolling row 6 right by one lines up four 2s; once they burst, column 1 drops and its
+    // 3s, split by the burst cell, make a second group.
+    const std::string board = "4 5 1 4 5 1 4\n"
+                              "1 4 5 1 4 5 1\n"
+                              "3 1 4 5 1 4 5\n"
+                              "3 5 1 4 5 1 4\n"
+                              "3 4 5 1 4 5 1\n"
+                              "2 2 2 5 1 4 2\n"
+                              "3 1 4 5 1 4 5\n";
+    ASSERT_TRUE(noGroupOn(*Board::fromText(board)));
+    stepSeconds(0.2);
+    setBoard(board);
+    drag(game::rules::cellNumber(6, 1), Dir::R, 1);
+    ASSERT_TRUE(page->disposeInfo.has_value());
+    settle();
+    EXPECT_GE(page->score(), 80);
+    EXPECT_GE(sounds(GameConfig::BombClip), 2);
+    EXPECT_EQ(sounds(GameConfig::DropClip), sounds(GameConfig::BombClip));
+    EXPECT_FALSE(page->disposeInfo.has_value());
+    EXPECT_TRUE(noGroupOn(page->getBlocks()));
+    EXPECT_GE(page->point(), 8.0f);
+    expectCellsMirrorTheTable();
+}
+
+TEST_F(GamePage, ACascadeWaitsForThePauseToEndBeforeItsNextPass) {
+    const std::string board = "4 5 1 4 5 1 4\n"
+                              "1 4 5 1 4 5 1\n"
+                              "3 1 4 5 1 4 5\n"
+                              "3 5 1 4 5 1 4\n"
+                              "3 4 5 1 4 5 1\n"
+                              "2 2 2 5 1 4 2\n"
+                              "3 1 4 5 1 4 5\n";
+    stepSeconds(0.2);
+    setBoard(board);
+    drag(game::rules::cellNumber(6, 1), Dir::R, 1);
+    page->PausedHandle();
+    stepSeconds(3);
+    EXPECT_EQ(sounds(GameConfig::BombClip), 1);
+    EXPECT_EQ(sounds(GameConfig::DropClip), 1);
+    EXPECT_TRUE(page->disposeInfo.has_value());
+    page->PausedWin_out("resume");
+    settle();
+    EXPECT_GE(sounds(GameConfig::BombClip), 2);
+}
+
+// No roll of any row or column makes four: colours run diagonally in five.
+std::string deadBoard() {
+    std::string text;
+    for (int row = 1; row <= 7; ++row) {
+        for (int col = 1; col <= 7; ++col) {
+            text.push_back(static_cast<char>('1' + (2 * row + col) % 5));
+        }
+        text.push_back('\n');
+    }
+    return text;
+}
+
+TEST_F(GamePage, ADeadBoardShowsTheNoMoveWindowThenDealsAgainAtTheSameLevel) {
+    ASSERT_FALSE(game::rules::getHint(*Board::fromText(deadBoard())).has_value());
+    stepSeconds(3);
+    setBoard(deadBoard());
+    page->movable = page->getHint().has_value();
+    const int seconds = page->gameTimeNum;
+    step(4);
+    ASSERT_NE(page->NomorewinObject, nullptr);
+    EXPECT_EQ(sounds(GameConfig::NoMoreClip), 1);
+    EXPECT_TRUE(page->gamepause);
+    stepSeconds(1.6);
+    EXPECT_EQ(page->NomorewinObject, nullptr);
+    EXPECT_FALSE(page->gamepause);
+    EXPECT_EQ(page->level(), 1);
+    EXPECT_EQ(page->gameTimeNum, seconds);
+    EXPECT_NE(page->getBlocks(), *Board::fromText(deadBoard()));
+    EXPECT_TRUE(noGroupOn(page->getBlocks()));
+    expectCellsMirrorTheTable();
+}
+
+TEST_F(GamePage, TheFirstTickAfterADealSeesThatDealsMoveSearch) {
+    settle();
+    // A stale answer from before the deal must not reach the dead-board check.
+    page->movable = false;
+    page->resetGame();
+    page->TimeEnterFrame();
+    EXPECT_TRUE(page->movable);
+    EXPECT_EQ(page->NomorewinObject, nullptr);
+
+    setBoard(deadBoard());
+    page->movable = true;
+    page->resetGame();
+    page->TimeEnterFrame();
+    EXPECT_NE(page->NomorewinObject, nullptr);
+}
+
+TEST_F(GamePage, APressRightAfterADealStillStartsADrag) {
+    page->resetGame();
+    const engine::Vec2 at = cellCentre(25);
+    world->pointerPress(screenAt(at.x, at.y));
+    step(3);
+    world->pointerMove(screenAt(at.x + 60, at.y));
+    step(6);
+    EXPECT_TRUE(page->moveInfo.has_value());
+    EXPECT_TRUE(page->contRow1->visible());
+    world->pointerRelease(screenAt(at.x + 60, at.y));
+    settle();
+}
+
+TEST_F(GamePage, TurningTheDragToTheOtherAxisShowsTheLineThatWillRoll) {
+    stepSeconds(0.2);
+    const engine::Vec2 at = cellCentre(25);
+    world->pointerPress(screenAt(at.x, at.y));
+    step(3);
+    world->pointerMove(screenAt(at.x + 50, at.y));
+    step(6);
+    ASSERT_TRUE(page->contRow1->visible());
+    world->pointerMove(screenAt(at.x + 50, at.y + 120));
+    step(6);
+    EXPECT_EQ(page->moveInfo->dir, Dir::C);
+    EXPECT_TRUE(page->contCol1->visible());
+    EXPECT_FALSE(page->contRow1->visible());
+    EXPECT_TRUE(page->getRealBlock(4, 1)->visible());
+    EXPECT_FALSE(page->getRealBlock(1, 4)->visible());
+    world->pointerRelease(screenAt(at.x + 50, at.y + 120));
+    settle();
+}
+
+TEST_F(GamePage, AMoveReleasedAfterTheTimeRanOutDoesNotCount) {
+    stepSeconds(0.2);
+    const std::optional<HintObj> move = game::rules::getHint(page->getBlocks());
+    ASSERT_TRUE(move.has_value());
+    const engine::Vec2 from = cellCentre(move->no);
+    const engine::Vec2 offset = dragOffset(move->dir, shortestRoll(move->step));
+    world->pointerPress(screenAt(from.x, from.y));
+    step(4);
+    world->pointerMove(screenAt(from.x + offset.x, from.y + offset.y));
+    stepSeconds(91);
+    ASSERT_NE(page->TimeOutWin_Object, nullptr);
+    const Board before = page->getBlocks();
+    world->pointerRelease(screenAt(from.x + offset.x, from.y + offset.y));
+    stepSeconds(2);
+    EXPECT_EQ(page->score(), 0);
+    EXPECT_EQ(page->getBlocks(), before);
+    EXPECT_FALSE(page->moveInfo.has_value());
+}
+
+struct RecordCase {
+    const char* name;
+    int savedBest;
+    bool tipOnFirstBest;
+};
+
+class NewRecordTip : public GamePage, public ::testing::WithParamInterface<RecordCase> {
+  protected:
+    void SetUp() override {
+        store->setInt(BestScoreKey, GetParam().savedBest);
+        GamePage::SetUp();
+        stepSeconds(3);
+    }
+};
+
+TEST_P(NewRecordTip, ShowsOnlyTheFirstNewBestOfThePageLifeAndOnlyOverAnEarlierBest) {
+    const RecordCase& c = GetParam();
+    EXPECT_EQ(page->highScores(), c.savedBest);
+    ASSERT_FALSE(tipShown());
+    page->setScore(c.savedBest + 40);
+    EXPECT_EQ(tipShown(), c.tipOnFirstBest);
+    EXPECT_TRUE(page->newRecord);
+    EXPECT_EQ(page->highScores(), c.savedBest + 40);
+    stepSeconds(3);
+    page->setScore(page->score() + 500);
+    EXPECT_FALSE(tipShown());
+    // Starting over in the same page life does not bring the tip back.
+    page->setScore(0);
+    page->setScore(page->highScores() + 10);
+    EXPECT_FALSE(tipShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bests, NewRecordTip,
+                         ::testing::Values(RecordCase{"EarlierBest", 30, true},
+                                           RecordCase{"NoEarlierBest", 0, false}),
+                         pagetest::CaseName{});
+
+} // namespace
