@@ -33,8 +33,7 @@ constexpr std::array<Parameter, 5> Parameters{{{"server", "--server", false},
                                                {"seed", "--seed", false},
                                                {"no-ads", "--no-ads", true}}};
 
-} // namespace
-
+// "%41+b" as "A b".
 std::string decodedQueryText(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -50,6 +49,8 @@ std::string decodedQueryText(std::string_view text) {
     }
     return out;
 }
+
+} // namespace
 
 PageOptions pageOptions(std::string_view query, std::string_view origin) {
     if (query.starts_with('?')) {

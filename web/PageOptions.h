@@ -21,7 +21,4 @@ struct PageOptions {
 // served the page (origin: "https://games.example"). The user's folder is the browser's storage.
 PageOptions pageOptions(std::string_view query, std::string_view origin);
 
-// "%41+b" as "A b".
-std::string decodedQueryText(std::string_view text);
-
 } // namespace orbtangle

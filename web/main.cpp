@@ -16,6 +16,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ struct Page {
     std::unique_ptr<GameStateReader> reader;
 };
 
+// Made once by main() and kept for as long as the page is open: the browser calls back into it.
 Page* page = nullptr;
 
 engine::Vec2 onPage(engine::Vec2 design) {

@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>

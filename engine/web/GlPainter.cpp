@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace engine {

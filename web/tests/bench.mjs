@@ -28,7 +28,7 @@ for (let run = 0; run < Runs; run++) {
       return performance.getEntriesByType('resource').filter((r) => r.responseEnd <= first)
         .reduce((sum, r) => sum + r.transferSize, navigation.transferSize);
     })()`);
-    loads.push({ bytes, ms: s.web.firstFrameAt });
+    loads.push({ bytes, ms: s.web.firstFrameAt, started: await game.evaluate('window.orbtangleStartedAt') });
   } finally {
     await browser.close();
   }
@@ -77,8 +77,9 @@ if (fs.existsSync(benchProgram)) {
 const mb = (b) => (b / 1024 / 1024).toFixed(2);
 const bytes = median(loads.map((l) => l.bytes));
 console.log(`bytes to the first menu frame: ${mb(bytes)} MB transferred (gzip) | bound 3.00 MB | ratio ${(bytes / ByteBound).toFixed(2)}`);
-const first = median(loads.map((l) => l.ms)), start = median(desktopStarts);
-console.log(`navigation to the first menu frame: ${first.toFixed(0)} ms (median of ${Runs} cold loads) | ` +
+const first = median(loads.map((l) => l.ms)), start = median(desktopStarts), before = median(loads.map((l) => l.started));
+console.log(`navigation to the first menu frame: ${first.toFixed(0)} ms (median of ${Runs} cold loads; the game starts at ` +
+            `${before.toFixed(0)} ms, after the downloads, compiling and decoding the sound) | ` +
             `desktop headless start to first frame and exit: ${start.toFixed(0)} ms | ratio ${(first / start).toFixed(2)}`);
 console.log(`game-page frame CPU during a cascade: ${cascade.work.toFixed(2)} ms (drawing ${cascade.draw.toFixed(2)} ms, ` +
             `the rest ${(cascade.work - cascade.draw).toFixed(2)} ms; ${cascade.frames} frames) | desktop headless, undrawn: ` +
