@@ -47,6 +47,9 @@ void GameWindow::writeCaption(Corvel::Core::Display::DisplayObjectContainer* hol
         return;
     }
     holder->addChild(caption, true);
+    // Adding kept the caption's size on screen; it takes its holder's scale instead, so that the
+    // window's template sizes its captions (the big buttons' are drawn larger).
+    caption->setScale(1);
     caption->Init("font2", text, captionLayout(kind));
 }
 

@@ -14,6 +14,7 @@
 #include "data/publicMethods.h"
 #include "engine/core/SceneObject.h"
 #include "game/GameMission.h"
+#include "game/GameTicker.h"
 #include "game/LevelChear.h"
 #include "game/Nomorewin.h"
 #include "game/PausedWin.h"
@@ -49,7 +50,9 @@ constexpr int SoundMcOrder = 7;
 constexpr float DisabledAlpha = 0.5f;
 constexpr int MissionFrame = 1;
 constexpr int CompletedFrame = 2;
-constexpr engine::Vec2 TipAt{240, 745};
+// In the gap between the board and the clock row: the tip's background is see-through, so
+// it must not stand over the clock's digits or the sound button.
+constexpr engine::Vec2 TipAt{240, 714};
 
 ParamTable tipText(float offY, std::optional<float> scale) {
     ParamTable table = paramTable({{"offY", offY},
@@ -92,6 +95,7 @@ void MainPage::setLevel(std::int32_t value) {
     pointTarget = params.pointTarget;
     maxObstruct = params.maxObstruct;
     Stage::Trace("game.pointTarget=" + targetText(pointTarget), true);
+    writeTarget();
 }
 
 void MainPage::setScore(std::int32_t value) {
@@ -163,6 +167,12 @@ void MainPage::OnInit(std::int32_t pageIndex) {
         addChild(banner, true);
         banner->init();
     }
+    for (DisplayObjectContainer* holder : {ScoreLabel.get(), LevelLabel.get(), TargetLabel.get()}) {
+        if (holder) {
+            addChild(holder, true);
+        }
+    }
+    writeLabels();
     for (auto* pressable : {PausedButton.get(), SoundButton.get()}) {
         if (pressable) {
             addChild(pressable, true);
@@ -213,7 +223,7 @@ void MainPage::showHighScoreTip() {
 
 void MainPage::createTimeDisplay() {
     engine::SceneObject& object = stage()->GetObject();
-    auto& ticker = object.addComponent<DisplayObject>();
+    auto& ticker = object.addComponent<GameTicker>();
     ticker.setFramerate(TickRate);
     addChild(&ticker, true);
     object.setName("TimeDisplayObject");
@@ -301,6 +311,7 @@ void MainPage::gameUpdate() {
         return;
     }
     playSound(GameConfig::HurryUpClip, 1, HurryUpWait, 0);
+    pulseClock();
     if (gameTimeNum <= 0) {
         gameTimer->stop();
         levelTimeOut();
@@ -326,6 +337,12 @@ void MainPage::resetLevel(std::int32_t lv) {
     }
     setLevel(lv);
     meter.point = 0;
+    calmClock();
+    // The bar shows the new level's empty meter from the first frame, not the last level's.
+    if (auto* bar = GameMission_Object.get()) {
+        bar->prevPer = 0;
+        bar->ChangeTimer(0);
+    }
     randomBoard();
     resetGame();
     GameData::getInstance().HideAd();

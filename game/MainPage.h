@@ -1,10 +1,12 @@
 #pragma once
 #include "core/events/EventHandlerFunction.h"
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "game/rules/Clearing.h"
 #include "game/rules/Drag.h"
 #include "game/rules/Level.h"
 #include "game/rules/MoveFinder.h"
+#include "game/rules/Scoring.h"
 #include "pages/PageInterface.h"
 
 #include <array>
@@ -72,6 +74,12 @@ class MainPage : public PageInterface {
     engine::Ref<missionTxt> mission_mc;
     engine::Template<gelenSatis> gelenSatis_link;
     engine::Template<Corvel::Core::Display::MovieClip> ExpMc_link;
+    // A bomb's blast: a flash and a shock ring over its neighbourhood.
+    engine::Template<Corvel::Core::Display::MovieClip> BlastMc_link;
+    // Holders of the HUD's labels: over the score and level boxes, and the meter's target.
+    engine::Ref<DisplayObjectContainer> ScoreLabel;
+    engine::Ref<DisplayObjectContainer> LevelLabel;
+    engine::Ref<DisplayObjectContainer> TargetLabel;
     engine::Template<LevelChear> LevelChear_link;
     engine::Template<Nomorewin> Nomorewin_link;
     engine::Template<TimeOutWin> TimeOutWin_link;
@@ -153,6 +161,8 @@ class MainPage : public PageInterface {
     // The drag for the pointer as it stands, or none inside the dead zone.
     std::optional<rules::DirObj> getDirection(const rules::Bound& b) const;
     void updateMove();
+    // Every drawn frame: the followed line where the latest pointer puts it.
+    void onLateUpdate() override;
     void setContainerLine(rules::Dir dir, std::int32_t t,
                           const std::vector<engine::Ref<DisplayObjectContainer>>& cont);
     void traverse(rules::Dir dir, std::int32_t t, bool vis);
@@ -230,6 +240,8 @@ class MainPage : public PageInterface {
     void stopMouseBoardFrames();
     Corvel::Core::Events::EventHandlerFunction pageHandler(PageHandler handler);
     void showDraggedLine(const rules::DirObj& d);
+    void showLineAt(const rules::DirObj& shown);
+    void followPointer();
     void acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst);
 
     // clearing and falling
@@ -242,6 +254,22 @@ class MainPage : public PageInterface {
     // The move search after a deal runs on MouseBoard's next frame event, or earlier when the
     // game tick or a press needs its answer first.
     void searchMovesIfPending();
+
+    // feedback: what a player sees of a pass, a blast and the last seconds
+    void showGroupPoints(const rules::PassScore& pass);
+    void showCombo(int pass);
+    void riseCaption(const std::string& text, float pageX, float pageY, float scale, float seconds);
+    void createBlastAt(const gelenSatis& cell);
+    // Bursts and blasts are clipped to the board with everything it holds.
+    DisplayObjectContainer& effectsLayer();
+    void shakeBoard();
+    void updateShake();
+    void pulseClock();
+    void updateClockPulse();
+    void calmClock();
+    void writeLabels();
+    void writeTarget();
+    void writeCaption(DisplayObjectContainer& holder, const std::string& text, float scale);
 
     // flow
     void createTimeDisplay();
@@ -262,6 +290,16 @@ class MainPage : public PageInterface {
     std::int32_t currentScore = 0;
     std::int32_t bestScore = 0;
     bool moveSearchPending = false;
+    // The line follows the pointer (onMoveOutBlock runs) and already has its half-cell lead.
+    bool lineFollows = false;
+    bool lineLeads = false;
+    // Passes of the move under way that found groups: the second and later are a combo.
+    int cascadePass = 0;
+    std::optional<double> shakeStart;
+    engine::Vec3 boardRest{};
+    std::optional<double> clockPulseStart;
+    // Where the minutes (x) and the seconds (y) stand when the clock is not swelling.
+    engine::Vec2 clockHome{};
     engine::Ref<Corvel::Core::Utils::Timer> stepTimer;
 };
 

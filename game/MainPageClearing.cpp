@@ -41,6 +41,10 @@ std::vector<std::int32_t> MainPage::calculate(std::vector<std::int32_t> find, co
     if (!pass.all.empty()) {
         setScore(currentScore + pass.points);
         playSound(GameConfig::BombClip);
+        showGroupPoints(pass);
+        if (++cascadePass >= 2) {
+            showCombo(cascadePass);
+        }
     }
     return std::move(pass.all);
 }
@@ -50,6 +54,9 @@ std::vector<std::int32_t> MainPage::blazeTheBomb(std::vector<std::int32_t> res) 
     for (std::int32_t n : blasted) {
         if (blocks.bomb(n)) {
             playSound(GameConfig::ExpClip);
+            if (gelenSatis* cell = cellOf(n)) {
+                createBlastAt(*cell);
+            }
         }
     }
     return blasted;
@@ -96,9 +103,12 @@ void MainPage::createDisposeAt(const gelenSatis& block) {
     if (!ExpMc_link) {
         return;
     }
+    DisplayObjectContainer& layer = effectsLayer();
     Corvel::Core::Display::MovieClip& clip = ExpMc_link.instantiate(world());
-    addChild(&clip, true);
-    clip.SetFlashPostion(GameConfig::mapX + block.x(), GameConfig::mapY + block.y());
+    layer.addChild(&clip, true);
+    const float offX = &layer == this ? GameConfig::mapX : 0;
+    const float offY = &layer == this ? GameConfig::mapY : 0;
+    clip.SetFlashPostion(offX + block.x(), offY + block.y());
     clip.init(BurstRows, BurstCols, true, false);
     clip.play();
 }
@@ -202,6 +212,7 @@ void MainPage::BlockFallFrame() {
         return;
     }
     disposeInfo.reset();
+    cascadePass = 0;
     movable = getHint().has_value();
 }
 
@@ -236,6 +247,7 @@ void MainPage::resetGame() {
     stepTimer = nullptr;
     stopPageFrames();
     moveSearchPending = true;
+    cascadePass = 0;
     MouseBoard->addEventListener(Event::ENTER_FRAME, pageHandler(&MainPage::EnterFrameHandle));
     resetBoard();
 }

@@ -50,6 +50,7 @@ void MainPage::stopMouseBoardFrames() {
                                 &MainPage::onRollBlockBack, &MainPage::EnterFrameHandle}) {
         surface->removeEventListener(Event::ENTER_FRAME, pageHandler(handler));
     }
+    lineFollows = false;
 }
 
 void MainPage::runOnMouseBoard(PageHandler handler) {
@@ -67,7 +68,8 @@ void MainPage::startMove() {
     }
     // The deal's move search must not hold the surface's one frame handler.
     searchMovesIfPending();
-    gelenSatis* cell = FindBlockAtPostion(board->mouseX(), board->mouseY());
+    // Read against the board's home rather than its picture, which a blast may be shaking.
+    gelenSatis* cell = FindBlockAtPostion(mouseX() - GameConfig::mapX, mouseY() - GameConfig::mapY);
     if (!cell) {
         return;
     }
@@ -96,6 +98,8 @@ void MainPage::onMoveInBlock() {
     moveInfo = d;
     showDraggedLine(*d);
     runOnMouseBoard(&MainPage::onMoveOutBlock);
+    lineFollows = true;
+    lineLeads = false;
 }
 
 // Both copies start where the line stands; the real cells of the line give way to them.
@@ -131,12 +135,39 @@ void MainPage::onMoveOutBlock() {
         showDraggedLine(led);
     }
     moveInfo = led;
+    lineFollows = true;
+    lineLeads = true;
     updateMove();
 }
 
+// The surface's frame events come every 0.02 s, every second frame of a 60 Hz display; between
+// them the line is shown where the latest pointer puts it, with the lead the drag has so far.
+void MainPage::followPointer() {
+    if (!lineFollows || !moveInfo || !bound) {
+        return;
+    }
+    const std::optional<rules::DirObj> d = getDirection(*bound);
+    // Back in the dead zone or turned to the other axis or side: the next frame event decides.
+    if (!d || d->dir != moveInfo->dir || (d->step > 0) != (moveInfo->step > 0)) {
+        return;
+    }
+    showLineAt(lineLeads ? rules::withHalfCellLead(*d) : *d);
+}
+
+void MainPage::onLateUpdate() {
+    PageInterface::onLateUpdate();
+    followPointer();
+    updateShake();
+    updateClockPulse();
+}
+
 void MainPage::updateMove() {
-    const auto [first, second] = rules::wrapOffsets(*moveInfo);
-    if (moveInfo->dir == Dir::C) {
+    showLineAt(*moveInfo);
+}
+
+void MainPage::showLineAt(const rules::DirObj& shown) {
+    const auto [first, second] = rules::wrapOffsets(shown);
+    if (shown.dir == Dir::C) {
         contCol1->setY(first);
         contCol2->setY(second);
     } else {
@@ -158,6 +189,7 @@ void MainPage::MouseUpHandle() {
         runOnMouseBoard(&MainPage::onRollBlockBack);
         return;
     }
+    cascadePass = 0;
     const std::int32_t n = rules::wholeCells(*moveInfo);
     const std::array<int, rules::N> start = rules::startList(grab->no, moveInfo->dir);
     rules::prepareAdjObj rolled = rules::prepareAdjacent(blocks, grab->no, moveInfo->dir, n);

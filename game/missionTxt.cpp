@@ -9,6 +9,12 @@ namespace game {
 using Corvel::Core::Display::DisplayObjectContainer;
 using Corvel::Core::Fonts::ImageText;
 
+namespace {
+
+constexpr float CaptionScale = 0.8f;
+
+} // namespace
+
 void missionTxt::init() {
     MissTxt = &captionHolder("Mission");
     CompletedTxt = &captionHolder("Completed");
@@ -23,6 +29,9 @@ DisplayObjectContainer& missionTxt::captionHolder(std::string_view text) {
     engine::SceneObject* copy = stageNow.GetInstantiateObject("Font");
     if (auto* caption = copy ? copy->getComponent<ImageText>() : nullptr) {
         holder.addChild(caption, true);
+        // At the display face's full size "Completed" would run from one end of the ribbon to
+        // the other; scaled after adding, since adding keeps the size on screen.
+        holder.setScale(CaptionScale);
         caption->Init("font1", text,
                       Corvel::Core::Utils::paramTable({{"offY", -12.0f},
                                                        {"fontWidth", 17.0f},

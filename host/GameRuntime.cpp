@@ -2,6 +2,7 @@
 
 #include "data/Constant.h"
 #include "data/GameData.h"
+#include "data/publicMethods.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/io/Files.h"
@@ -86,17 +87,23 @@ void prepareProcess(const HostOptions& options) {
 }
 
 GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)
-    : desktop(scene, presenter, activityConfig(options)) {
+    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)) {
     engine::Host::setActivity(&desktop);
+    // One write of the store per frame that changed it, however many values the frame set; a
+    // kill loses at most the frame it lands in.
+    store.coalesceWrites(true);
     if (options.demo) {
         buildDemoScene(scene);
     } else {
         scene::buildGameScene(scene);
     }
+    store.flush();
+    scene.atFrameEnd([this] { store.flush(); });
 }
 
 GameRuntime::~GameRuntime() {
     engine::Host::setActivity(nullptr);
+    store.coalesceWrites(false);
 }
 
 void GameRuntime::quit(const std::function<void()>& stepFrame) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/World.h"
+#include "engine/io/Prefs.h"
 #include "host/DesktopActivity.h"
 #include "host/HostOptions.h"
 
@@ -31,6 +32,7 @@ class GameRuntime {
     void awaitExchanges(const std::function<void()>& stepFrame);
 
   private:
+    engine::Prefs& store;
     engine::World scene;
     DesktopActivity desktop;
 };

@@ -21,6 +21,10 @@ void HighPage::OnInit(std::int32_t pageIndex) {
     }
     writeCaption(BackTxt.get(), "Back Menu", "font1", caption);
     writeCaption(PlayTxt.get(), "Play Game", "font1", caption);
+    if (auto* label = BestTxt.get()) {
+        addChild(label, true);
+        writeCaption(label, "Best Score", "font1", caption);
+    }
     if (auto* best = HighNum.get()) {
         GameData& data = GameData::getInstance();
         best->setNumber(data.getHighScore(data.scoreMode_Index));

@@ -18,6 +18,8 @@ class HighPage : public FrontPage {
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> BackTxt;
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> PlayTxt;
     engine::Ref<game::GameScoreScript> HighNum;
+    // The label over the best score.
+    engine::Ref<Corvel::Core::Display::DisplayObjectContainer> BestTxt;
 
     void OnInit(std::int32_t pageIndex) override;
     void BackHandle();

@@ -40,6 +40,29 @@ engine::Vec2 pairOr(const nlohmann::json* value, engine::Vec2 fallback) {
     return {numberOr(&(*value)[0], fallback.x), numberOr(&(*value)[1], fallback.y)};
 }
 
+// The sets an entry lists; an entry without any is drawn in its main set only.
+std::vector<engine::ScaledFile> setsFrom(const nlohmann::json& entry, const ImageInfo& main) {
+    std::vector<engine::ScaledFile> sets;
+    if (const nlohmann::json* listed = engine::jsonMember(entry, "sets"); listed && listed->is_array()) {
+        for (const nlohmann::json& set : *listed) {
+            auto file = engine::jsonString(engine::jsonMember(set, "file"));
+            auto scale = engine::jsonInt(engine::jsonMember(set, "scale"));
+            auto width = engine::jsonInt(engine::jsonMember(set, "w"));
+            auto height = engine::jsonInt(engine::jsonMember(set, "h"));
+            if (file && scale && width && height && *scale > 0 && *width > 0 && *height > 0) {
+                sets.push_back({*scale, *file, *width, *height});
+            }
+        }
+    }
+    // The main set goes first: the texture's size is its size.
+    const auto isMain = [&main](const engine::ScaledFile& set) { return set.file == main.file; };
+    std::stable_partition(sets.begin(), sets.end(), isMain);
+    if (sets.empty() || !isMain(sets.front())) {
+        sets.insert(sets.begin(), {main.scale, main.file, main.width, main.height});
+    }
+    return sets;
+}
+
 std::optional<ImageInfo> imageFrom(const nlohmann::json& entry) {
     ImageInfo info;
     auto file = engine::jsonString(engine::jsonMember(entry, "file"));
@@ -55,6 +78,7 @@ std::optional<ImageInfo> imageFrom(const nlohmann::json& entry) {
     info.cols = std::max(1, engine::jsonInt(engine::jsonMember(entry, "cols")).value_or(1));
     info.rows = std::max(1, engine::jsonInt(engine::jsonMember(entry, "rows")).value_or(1));
     info.pivot = pairOr(engine::jsonMember(entry, "pivot"), info.pivot);
+    info.sets = setsFrom(entry, info);
     return info;
 }
 
@@ -145,14 +169,19 @@ std::shared_ptr<engine::Texture> Art::texture(std::string_view name) {
         reportMissing(name);
         return nullptr;
     }
-    // Decoded when first drawn; the manifest already gives the size.
-    const auto file = imagesDir / info->file;
-    std::shared_ptr<engine::Texture> made;
-    if (std::filesystem::is_regular_file(file)) {
-        made = engine::Texture::fromFile(file, info->width, info->height);
-    } else {
-        engine::Log::write("art: no file " + file.string());
+    // Decoded when first drawn, from the set that suits the output; the manifest already gives
+    // the sizes. A set whose file is missing is left out.
+    std::vector<engine::ScaledFile> sets;
+    for (engine::ScaledFile set : info->sets) {
+        set.file = imagesDir / set.file;
+        if (std::filesystem::is_regular_file(set.file)) {
+            sets.push_back(std::move(set));
+        } else {
+            engine::Log::write("art: no file " + set.file.string());
+        }
     }
+    std::shared_ptr<engine::Texture> made =
+        sets.empty() ? nullptr : engine::Texture::fromFiles(std::move(sets));
     // Failures are cached too, so a missing file costs one log line, not one per sprite.
     textures.emplace(std::string(name), made);
     return made;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 #include <filesystem>
 #include <map>
@@ -13,18 +14,19 @@
 namespace engine {
 class SceneObject;
 class SpriteRenderer;
-class Texture;
 class World;
 } // namespace engine
 
 namespace scene {
 
-// One generated image as the manifest lists it.
+// One generated image as the manifest lists it: its main set, and every set it was drawn in
+// (files relative to the catalog's folder).
 struct ImageInfo {
     std::string file;
     int width = 0; // PNG pixels of the whole sheet
     int height = 0;
     int scale = 1; // PNG pixels per design pixel
+    std::vector<engine::ScaledFile> sets;
     int cols = 1;
     int rows = 1;
     // The image's origin as a fraction of one frame, from the top left, y downwards.

@@ -37,6 +37,7 @@ constexpr std::string_view WindowLayer = "win";
 struct GameOrder {
     static constexpr int Cell = 4;
     static constexpr int Burst = 6;
+    static constexpr int Blast = 7;
 };
 
 // Draw orders within a window.
@@ -50,13 +51,17 @@ constexpr engine::Vec2 ScoreAt{90, 40};
 constexpr engine::Vec2 LevelAt{240, 40};
 constexpr engine::Vec2 PauseAt{420, 40};
 constexpr engine::Vec2 ProgressAt{180, 96};
-constexpr engine::Vec2 BannerAt{390, 96};
+// The banner's right tail ends 4 pixels inside the stage.
+constexpr engine::Vec2 BannerAt{384, 96};
 constexpr engine::Vec2 SoundAt{52, 752};
 constexpr engine::Vec2 ClockAt{240, 752};
+// The labels sit on the top rims of their boxes; the target on the meter's bar.
+constexpr float LabelY = 13;
 constexpr float ScorePitch = 0.22f;
 constexpr float LevelPitch = 0.26f;
 constexpr float LevelScale = 0.8f;
 constexpr float SoundPlateScale = 0.75f;
+constexpr float WindowCaptionScale = 1.45f;
 constexpr int StartMinutes = 1;
 constexpr int StartSeconds = 30;
 
@@ -105,6 +110,15 @@ engine::Template<DisplayObject> faceTemplate(int frame) {
     });
 }
 
+// A sprite-sheet clip over the board, clipped to it like everything the board holds.
+engine::Template<MovieClip> effectTemplate(std::string name, std::string image, int order) {
+    return engine::Template<MovieClip>([name, image, order](engine::World& world) -> MovieClip& {
+        auto& object = makeSprite(world, name, image, nullptr, onLayer(PageLayer, order));
+        rendererOf(object).maskInteraction = engine::MaskInteraction::VisibleInsideMask;
+        return object.addComponent<MovieClip>();
+    });
+}
+
 // --- the heads-up display ------------------------------------------------------------------------------
 
 void addScoreAndLevel(engine::World& world, game::MainPage& page) {
@@ -122,6 +136,8 @@ void addScoreAndLevel(engine::World& world, game::MainPage& page) {
     page.LevelNum = &numberDisplay(world, "LevelNum", object, LevelAt, level);
 
     page.PausedButton = &button<SimpleButton>(world, "PausedButton", "btn_pause", &object, PauseAt);
+    page.ScoreLabel = &placed<DisplayObjectContainer>(world, "ScoreLabel", &object, {ScoreAt.x, LabelY});
+    page.LevelLabel = &placed<DisplayObjectContainer>(world, "LevelLabel", &object, {LevelAt.x, LabelY});
 }
 
 // The bar's picture has its origin at its left end, where its mask is anchored.
@@ -137,6 +153,7 @@ void addProgress(engine::World& world, game::MainPage& page) {
     renderer.maskInteraction = engine::MaskInteraction::VisibleInsideMask;
     bar.timebar = &picture.addComponent<DisplayObject>();
     page.GameMission_Object = &bar;
+    page.TargetLabel = &placed<DisplayObjectContainer>(world, "TargetLabel", &object, ProgressAt);
 
     auto& banner = placed<game::missionTxt>(world, "mission_mc", &object, BannerAt);
     makeSprite(world, "mission_banner", "mission_banner", &banner.sceneObject(),
@@ -191,6 +208,7 @@ game::MainPage& buildGamePage(engine::World& world) {
     page.MaskBackGround = &holder;
     page.gelenSatis_link = cellTemplate();
     page.ExpMc_link = burstTemplate();
+    page.BlastMc_link = effectTemplate("BlastMc", "blast", GameOrder::Blast);
     page.LevelChear_link = levelChearTemplate();
     page.Nomorewin_link = nomorewinTemplate();
     page.PausedWin_link = pausedWinTemplate();
@@ -223,6 +241,8 @@ SimpleButton& windowButton(engine::World& world, std::string name, std::string_v
     pressable.sceneObject().addComponent<engine::BoxCollider2D>().size =
         info ? info->frameDesignSize() * 0.01f : engine::Vec2{1, 1};
     caption = &placed<DisplayObjectContainer>(world, "Caption", &pressable.sceneObject());
+    // The body face is small; on these big buttons its captions stand as tall as the menu's.
+    caption->setScale(WindowCaptionScale);
     return pressable;
 }
 
@@ -285,10 +305,7 @@ engine::Template<game::gelenSatis> cellTemplate() {
 }
 
 engine::Template<MovieClip> burstTemplate() {
-    return engine::Template<MovieClip>([](engine::World& world) -> MovieClip& {
-        return makeSprite(world, "ExpMc", "burst", nullptr, onLayer(PageLayer, GameOrder::Burst))
-            .addComponent<MovieClip>();
-    });
+    return effectTemplate("ExpMc", "burst", GameOrder::Burst);
 }
 
 engine::Template<game::LevelChear> levelChearTemplate() {

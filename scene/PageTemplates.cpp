@@ -97,6 +97,7 @@ pages::HighPage& buildHigh(engine::World& world) {
     // Under the trophy of the background.
     number.SetFlashPostion(240, 470);
     page.HighNum = &number;
+    page.BestTxt = &ruleHolder(world, "BestTxt", object, 420);
     page.PlayButton = &captionButton(world, "PlayButton", "btn_wide", object, 560, page.PlayTxt);
     page.BackButtom = &captionButton(world, "BackButtom", "btn_wide_alt", object, 632, page.BackTxt);
     addSwitches(world, page);

@@ -1,5 +1,6 @@
 #include "scene/TextTemplate.h"
 
+#include "core/fonts/Glyphs.h"
 #include "core/fonts/ImageText.h"
 #include "engine/Log.h"
 #include "engine/core/SceneObject.h"
@@ -38,9 +39,10 @@ ImageText::GlyphTemplate blankGlyph() {
 // (with one log line for the face) instead of failing every text that uses it.
 Face faceOf(const std::string& name) {
     const FontInfo* font = Art::shared().font(name);
-    const std::size_t drawn = font ? font->fontMode.size() : 0;
-    const std::size_t count = std::max(drawn, ImageText::DefaultFontMode.size());
-    if (drawn < ImageText::DefaultFontMode.size()) {
+    const std::size_t drawn = font ? Corvel::Core::Fonts::splitGlyphs(font->fontMode).size() : 0;
+    const std::size_t wanted = Corvel::Core::Fonts::splitGlyphs(ImageText::DefaultFontMode).size();
+    const std::size_t count = std::max(drawn, wanted);
+    if (drawn < wanted) {
         engine::Log::write("art: font " + name + " has " + std::to_string(drawn) + " of " +
                            std::to_string(count) + " glyphs; the others draw nothing");
     }

@@ -81,10 +81,16 @@ const std::vector<windows::PopupRow::ArtTemplate>& captionArt() {
 // Rows stand with their origin at the top left of the popup's 220-pixel column; their content
 // sits on the column's centre line.
 constexpr float RowCentreX = 110;
+// Taller than the rows need, so that a title, a message and a button spread over the panel
+// instead of bunching in its middle.
+constexpr float TitleRowHeight = 72;
+constexpr float MessageRowHeight = 60;
+constexpr float ButtonRowHeight = 70;
 
 template <class Row> engine::Template<Row> buttonRow(std::string_view buttonImage) {
     return engine::Template<Row>([image = std::string(buttonImage)](engine::World& world) -> Row& {
         auto& row = component<Row>(world, "popup_button_row");
+        row.rowHeight = ButtonRowHeight;
         row.title = captionArt();
         auto& button = picture<Corvel::Core::Display::SimpleButton>(
             world, "ButtonBG", image, &row.sceneObject(), {RowCentreX, row.rowHeight / 2}, PopupArtOrder - 1);
@@ -99,6 +105,7 @@ template <class Row> engine::Template<Row> buttonRow(std::string_view buttonImag
 engine::Template<windows::wintop> titleRow() {
     return engine::Template<windows::wintop>([](engine::World& world) -> windows::wintop& {
         auto& row = component<windows::wintop>(world, "popup_title_row");
+        row.rowHeight = TitleRowHeight;
         row.title = titleArt();
         return row;
     });
@@ -107,6 +114,7 @@ engine::Template<windows::wintop> titleRow() {
 engine::Template<windows::wintopMess> messageRow() {
     return engine::Template<windows::wintopMess>([](engine::World& world) -> windows::wintopMess& {
         auto& row = component<windows::wintopMess>(world, "popup_message_row");
+        row.rowHeight = MessageRowHeight;
         row.message = messageArt();
         return row;
     });

@@ -95,6 +95,15 @@ DragPlan planDrag(const rules::HintObj& hint) {
     return plan;
 }
 
+int dragHoldFrames(double frameSeconds) {
+    constexpr int AtLeast = 6;
+    constexpr double HoldSeconds = 0.1;
+    if (frameSeconds <= 0) {
+        return AtLeast;
+    }
+    return std::max(AtLeast, static_cast<int>(std::ceil(HoldSeconds / frameSeconds)));
+}
+
 BotChoice chooseBotMove(const GameStateReader& game) {
     if (game.pageChanging()) {
         return {};
@@ -127,7 +136,8 @@ void AutoplayBot::schedule(const BotChoice& choice) {
     case BotChoice::Kind::Drag:
         ++drags;
         steps.push_back({Action::Press, choice.drag.press});
-        steps.insert(steps.end(), DragHoldFrames, {Action::Move, choice.drag.hold});
+        steps.insert(steps.end(), static_cast<std::size_t>(dragHoldFrames(world().clock().step())),
+                     {Action::Move, choice.drag.hold});
         steps.push_back({Action::Release, choice.drag.hold});
         // The release starts the clearing step in the next frame; look again after that.
         steps.push_back({Action::Idle, choice.drag.hold});

@@ -21,9 +21,10 @@ struct DragPlan {
 // that give the same roll it takes the one that keeps the pointer on the stage.
 DragPlan planDrag(const game::rules::HintObj& hint);
 
-// Frames the pointer is held at the end of a drag before the release: the line needs two frame
-// events of its own to follow with the half-cell lead, and frame events come at 50 a second.
-inline constexpr int DragHoldFrames = 6;
+// Frames the pointer is held at the end of a drag before the release, for frames of that many
+// seconds: the line needs two frame events of its own to follow with the half-cell lead, frame
+// events come at most 50 a second and a display faster than that sends one every few frames.
+int dragHoldFrames(double frameSeconds);
 
 // What the bot does next, read from the game as it stands.
 struct BotChoice {

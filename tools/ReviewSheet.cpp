@@ -139,6 +139,52 @@ float openingSeconds() {
     return open.empty() ? 0 : open.back()->WinInDelays() + open.back()->WinInTimes();
 }
 
+// Faces given to a few cells of the board: a ready group of four with a bomb in it (row 4), or
+// two rows where clearing the lower lets the upper fall into a second pass (rows 7 and 6).
+struct Faces {
+    std::vector<int> cells;
+    int frame;
+};
+constexpr int Red = 1;
+constexpr int Yellow = 2;
+constexpr int RedBomb = Red + game::rules::MAX_COLOR;
+
+// Clears the group through `start` as a release would, once the faces are set.
+void clearGroupThrough(game::MainPage& page, const std::vector<Faces>& faces, int start) {
+    for (const Faces& f : faces) {
+        for (int no : f.cells) {
+            page.setBlock(no, f.frame);
+        }
+    }
+    std::vector<std::int32_t> burst = page.calculate({start}, page.getBlocks());
+    page.disposeBlock(page.blazeTheBomb(std::move(burst)));
+}
+
+// What a pass, a blast, a cascade and the last seconds look like, each mid-animation.
+void feedback(Sheet& sheet) {
+    game::MainPage* main = sheet.stateReader().gamePage();
+    if (!main) {
+        return;
+    }
+    clearGroupThrough(*main, {{{4, 11, 25}, Red}, {{18}, RedBomb}}, 4);
+    sheet.settleFor(0.12f);
+    sheet.shoot("MainPage-blast");
+    sheet.settleFor(2);
+
+    clearGroupThrough(*main, {{{1, 8, 15, 22}, Red}, {{2, 9, 16, 23}, Yellow}}, 1);
+    sheet.settleFor(1.0f);
+    sheet.shoot("MainPage-combo");
+    sheet.settleFor(2);
+
+    // The clock at ten seconds; the next beat of the hurry-up turns it warm and swells it.
+    main->gameTimeNum = 10;
+    while ((main = sheet.stateReader().gamePage()) && main->gameTimeNum == 10) {
+        sheet.settleFor(1.0f / 60);
+    }
+    sheet.settleFor(0.2f);
+    sheet.shoot("MainPage-hurry");
+}
+
 void gamePageAndWindows(Sheet& sheet) {
     sheet.page(GameConfig::MAIN_INDEX);
     if (game::MainPage* main = sheet.stateReader().gamePage()) {
@@ -163,6 +209,8 @@ void gamePageAndWindows(Sheet& sheet) {
     sheet.gameWindow(
         "TimeOutWin", [](game::MainPage& p) { p.levelTimeOut(); },
         [](game::MainPage& p) { p.TimeOutWin_Out("again"); });
+    sheet.settle();
+    feedback(sheet);
 }
 
 // The thank-you prompt, opened by the page as every prompt is, and closed by its own button.

@@ -1,6 +1,7 @@
-# Makes the page's assets from a native build's: the images (the review contact sheet left out)
-# quantised to 8-bit palettes, which quarters what a phone downloads before the menu, and every
-# WAV as Ogg Vorbis with a list for the page. Run with -DFROM=<assets> -DPACKED=<dir> -DSITE=<dir>.
+# Makes the page's assets from a native build's: the images of every scale (the review contact
+# sheet left out) quantised to 8-bit palettes, which quarters what a phone downloads before the
+# menu, and every WAV as Ogg Vorbis with a list for the page.
+# Run with -DFROM=<assets> -DPACKED=<dir> -DSITE=<dir>.
 find_program(PNGQUANT pngquant REQUIRED)
 find_program(OGGENC oggenc REQUIRED)
 
@@ -13,7 +14,7 @@ file(COPY ${FROM}/images/app_icon.png DESTINATION ${SITE}/icons)
 
 # Without dithering the smooth backgrounds stay small; status 98/99 means the palette would not
 # be smaller or good enough, and the original stays.
-file(GLOB pngs ${PACKED}/images/*.png)
+file(GLOB_RECURSE pngs ${PACKED}/images/*.png)
 execute_process(COMMAND ${PNGQUANT} --quality=0-90 --nofs --speed 8 --force --skip-if-larger --ext .png -- ${pngs}
                 RESULT_VARIABLE quantised)
 if(NOT quantised MATCHES "^(0|98|99)$")

@@ -21,17 +21,18 @@ struct ColourInfo {
     Symbol symbol;
 };
 
-// Index = colour number. Lightness climbs in clear steps across the six dealt colours
-// (purple, red, green, blue, orange, yellow) so they stay apart in greyscale, and every
-// colour has its own symbol for colour-blind players.
+// Index = colour number. Lightness (luma) climbs in steps of about 0.15 across the six dealt
+// colours (purple 0.18, red 0.33, green 0.49, blue 0.67, orange 0.82, yellow 0.93) so that the
+// board reads at a glance in greyscale too, and every colour has its own symbol for
+// colour-blind players.
 constexpr std::array<ColourInfo, 9> Colours{{
     {0xb8c0d0, Symbol::Triangle}, // 0: silver, never dealt
-    {0xd81e36, Symbol::Heart},    // 1: red
-    {0xfff05a, Symbol::Star},     // 2: yellow
-    {0x34bd52, Symbol::Clover},   // 3: green
-    {0x52bdff, Symbol::Drop},     // 4: sky blue
-    {0x5220a8, Symbol::Moon},     // 5: purple
-    {0xffbf50, Symbol::Diamond},  // 6: orange
+    {0xd41a30, Symbol::Heart},    // 1: red
+    {0xfff490, Symbol::Star},     // 2: yellow
+    {0x2cb04c, Symbol::Clover},   // 3: green
+    {0x58c4ff, Symbol::Drop},     // 4: sky blue
+    {0x3a1690, Symbol::Moon},     // 5: purple
+    {0xffcc66, Symbol::Diamond},  // 6: orange
     {0xff6fb5, Symbol::Ring},     // 7: pink, never dealt
     {0x1fbfa8, Symbol::Square},   // 8: teal, never dealt
 }};

@@ -5,6 +5,20 @@
 
 namespace artgen {
 
+namespace {
+int currentSetScale = 2;
+} // namespace
+
+int setScale() {
+    return currentSetScale;
+}
+
+SetScale::SetScale(int scale) : previous(std::exchange(currentSetScale, scale)) {}
+
+SetScale::~SetScale() {
+    currentSetScale = previous;
+}
+
 Canvas::Canvas(double designWidth, double designHeight, int scale)
     : width_(designWidth), height_(designHeight), scale_(scale) {
     surface_ =

@@ -12,9 +12,25 @@ struct Grid {
     int frames() const { return cols * rows; }
 };
 
+// PNG pixels per design pixel of the set being drawn; canvases made without a scale of their own
+// use it, so every painter draws each set unchanged.
+int setScale();
+
+// Draws the sets one after the other: while one lives, new canvases default to its scale.
+class SetScale {
+  public:
+    explicit SetScale(int scale);
+    ~SetScale();
+    SetScale(const SetScale&) = delete;
+    SetScale& operator=(const SetScale&) = delete;
+
+  private:
+    int previous;
+};
+
 class Canvas {
   public:
-    Canvas(double designWidth, double designHeight, int scale = 2);
+    Canvas(double designWidth, double designHeight, int scale = setScale());
     Canvas(Canvas&& other) noexcept;
     Canvas& operator=(Canvas&& other) noexcept;
     Canvas(const Canvas&) = delete;
@@ -47,6 +63,7 @@ using FrameFn = std::function<void(cairo_t*, int frame)>;
 
 // One sprite sheet: frame i (from 0) sits at column i % cols, row i / cols, drawn with its
 // top-left corner as origin and clipped to its cell.
-Canvas sheet(double frameWidth, double frameHeight, Grid grid, const FrameFn& drawFrame, int scale = 2);
+Canvas sheet(double frameWidth, double frameHeight, Grid grid, const FrameFn& drawFrame,
+             int scale = setScale());
 
 } // namespace artgen

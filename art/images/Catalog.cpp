@@ -1,5 +1,7 @@
 #include "art/images/Catalog.h"
 
+#include "core/fonts/Glyphs.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -50,7 +52,20 @@ const ImageEntry& Catalog::find(const std::string& name) const {
     throw std::runtime_error("no image named " + name);
 }
 
+ImageEntry* Catalog::entry(const std::string& name) {
+    for (ImageEntry& e : entries_) {
+        if (e.name == name) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
 void Catalog::add(const std::string& name, const Canvas& canvas, Pivot pivot) {
+    if (ImageEntry* known = entry(name)) {
+        addSet(*known, canvas);
+        return;
+    }
     ImageEntry e{name,
                  name + ".png",
                  canvas.pixelWidth(),
@@ -58,13 +73,36 @@ void Catalog::add(const std::string& name, const Canvas& canvas, Pivot pivot) {
                  canvas.scale(),
                  canvas.grid(),
                  pivot,
+                 {{canvas.scale(), name + ".png", canvas.pixelWidth(), canvas.pixelHeight()}},
                  cairo_surface_reference(canvas.surface())};
     writePng(e.surface, directory_ / e.file);
     entries_.push_back(std::move(e));
 }
 
+void Catalog::addSet(ImageEntry& e, const Canvas& canvas) {
+    for (const ImageSet& set : e.sets) {
+        if (set.scale == canvas.scale()) {
+            return;
+        }
+    }
+    if (canvas.grid().cols != e.grid.cols || canvas.grid().rows != e.grid.rows) {
+        throw std::runtime_error(e.name + ": its sets differ in frames");
+    }
+    const std::string folder = std::to_string(canvas.scale()) + "x";
+    std::filesystem::create_directories(directory_ / folder);
+    ImageSet set{canvas.scale(), folder + "/" + e.name + ".png", canvas.pixelWidth(), canvas.pixelHeight()};
+    writePng(canvas.surface(), directory_ / set.file);
+    e.sets.push_back(std::move(set));
+}
+
 void Catalog::addFont(const Canvas& glyphSheet, FontTable table) {
     add(table.name, glyphSheet);
+    // Advances are in design pixels: every set shares the table of the first.
+    for (const FontTable& known : fonts_) {
+        if (known.name == table.name) {
+            return;
+        }
+    }
     fonts_.push_back(std::move(table));
 }
 
@@ -78,10 +116,15 @@ void Catalog::writeIndex() const {
                                        {"cols", e.grid.cols},
                                        {"rows", e.grid.rows},
                                        {"pivot", {e.pivot.x, e.pivot.y}}};
+        nlohmann::ordered_json sets = nlohmann::ordered_json::array();
+        for (const ImageSet& set : e.sets) {
+            sets.push_back({{"scale", set.scale}, {"file", set.file}, {"w", set.width}, {"h", set.height}});
+        }
+        item["sets"] = sets;
         manifest[e.name] = item;
     }
     for (const FontTable& f : fonts_) {
-        manifest[f.name]["glyphs"] = std::string(FontMode).size();
+        manifest[f.name]["glyphs"] = Corvel::Core::Fonts::splitGlyphs(FontMode).size();
         manifest[f.name]["widths"] = "fonts.json";
     }
     writeJson(manifest, directory_ / "manifest.json");

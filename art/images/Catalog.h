@@ -13,6 +13,16 @@ struct Pivot {
     double y = 0.5;
 };
 
+// One drawing of an image at one scale.
+struct ImageSet {
+    int scale = 1;
+    std::string file;
+    int width = 0; // PNG pixels
+    int height = 0;
+};
+
+// The first set drawn is the image's main one (its file, size and scale, and its surface);
+// `sets` holds every scale, the main one included.
 struct ImageEntry {
     std::string name;
     std::string file;
@@ -21,6 +31,7 @@ struct ImageEntry {
     int scale = 2;
     Grid grid;
     Pivot pivot;
+    std::vector<ImageSet> sets;
     cairo_surface_t* surface = nullptr; // kept for the contact sheet
 };
 
@@ -34,7 +45,7 @@ struct FontTable {
 
 // The glyph order of the bitmap fonts.
 inline constexpr const char* FontMode =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97";
 
 class Catalog {
   public:
@@ -43,6 +54,8 @@ class Catalog {
     Catalog& operator=(const Catalog&) = delete;
     ~Catalog();
 
+    // The first canvas of a name is its main set, written as NAME.png; a canvas of the same name
+    // at another scale adds a set written as Sx/NAME.png, and one at a scale it has is ignored.
     void add(const std::string& name, const Canvas& canvas, Pivot pivot = {});
     void addFont(const Canvas& glyphSheet, FontTable table);
     // Writes manifest.json and fonts.json next to the images.
@@ -55,6 +68,9 @@ class Catalog {
     const std::filesystem::path& directory() const { return directory_; }
 
   private:
+    ImageEntry* entry(const std::string& name);
+    void addSet(ImageEntry& e, const Canvas& canvas);
+
     std::filesystem::path directory_;
     std::vector<ImageEntry> entries_;
     std::vector<FontTable> fonts_;

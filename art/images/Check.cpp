@@ -1,11 +1,14 @@
 #include "art/images/Check.h"
 
 #include "art/images/Catalog.h"
+#include "core/fonts/Glyphs.h"
 
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace artgen {
 
@@ -23,6 +26,7 @@ std::vector<std::string> buildRequired() {
     std::vector<std::string> names = numbered("bubble_", 1, 15);
     for (const auto& more :
          {numbered("popup_caption_", 0, 3), std::vector<std::string>{"burst",
+                                                                     "blast",
                                                                      "ScoreNum",
                                                                      "HighNum",
                                                                      "font1",
@@ -108,22 +112,13 @@ nlohmann::json readJson(const std::filesystem::path& path, std::vector<std::stri
     return json;
 }
 
-void checkImage(const std::filesystem::path& directory, const std::string& name, const nlohmann::json& item,
-                std::vector<std::string>& problems) {
-    const auto bad = [&](const std::string& what) { problems.push_back(name + ": " + what); };
-    const int w = item.value("w", 0), h = item.value("h", 0);
-    const int cols = item.value("cols", 0), rows = item.value("rows", 0), scale = item.value("scale", 0);
-    if (w <= 0 || h <= 0 || cols <= 0 || rows <= 0 || scale <= 0) {
-        bad("size, scale, cols and rows must be positive");
-        return;
+// One PNG of an image: decodes at its stated size and divides into the image's frames.
+void checkPng(const std::filesystem::path& file, int w, int h, Grid grid,
+              const std::function<void(const std::string&)>& bad) {
+    if (w % grid.cols != 0 || h % grid.rows != 0) {
+        bad(file.filename().string() + " does not divide into " + std::to_string(grid.cols) + " x " +
+            std::to_string(grid.rows) + " frames");
     }
-    if (w % cols != 0 || h % rows != 0) {
-        bad("does not divide into " + std::to_string(cols) + " x " + std::to_string(rows) + " frames");
-    }
-    if (!item.contains("pivot") || !item["pivot"].is_array() || item["pivot"].size() != 2) {
-        bad("pivot must be two numbers");
-    }
-    const std::filesystem::path file = directory / item.value("file", std::string());
     cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
         bad("cannot decode " + file.string());
@@ -135,8 +130,48 @@ void checkImage(const std::filesystem::path& directory, const std::string& name,
     cairo_surface_destroy(png);
 }
 
+// Every set draws the same design size, to the nearest PNG pixel, and the main one is among them.
+void checkSets(const std::filesystem::path& directory, const nlohmann::json& item, int w, int h, int scale,
+               Grid grid, const std::function<void(const std::string&)>& bad) {
+    const nlohmann::json sets = item.value("sets", nlohmann::json::array());
+    bool mainListed = false;
+    for (const nlohmann::json& set : sets) {
+        const int sw = set.value("w", 0), sh = set.value("h", 0), ss = set.value("scale", 0);
+        const std::string file = set.value("file", std::string());
+        if (sw <= 0 || sh <= 0 || ss <= 0 || file.empty()) {
+            bad("every set needs a file, a size and a scale");
+            continue;
+        }
+        mainListed = mainListed || (ss == scale && file == item.value("file", std::string()));
+        const double designW = static_cast<double>(w) / scale, designH = static_cast<double>(h) / scale;
+        if (std::abs(designW * ss - sw) > 1 || std::abs(designH * ss - sh) > 1) {
+            bad("the " + std::to_string(ss) + "x set is not the main set's design size");
+        }
+        checkPng(directory / file, sw, sh, grid, bad);
+    }
+    if (!mainListed) {
+        bad("the main set is not among the sets");
+    }
+}
+
+void checkImage(const std::filesystem::path& directory, const std::string& name, const nlohmann::json& item,
+                std::vector<std::string>& problems) {
+    const auto bad = [&](const std::string& what) { problems.push_back(name + ": " + what); };
+    const int w = item.value("w", 0), h = item.value("h", 0);
+    const int cols = item.value("cols", 0), rows = item.value("rows", 0), scale = item.value("scale", 0);
+    if (w <= 0 || h <= 0 || cols <= 0 || rows <= 0 || scale <= 0) {
+        bad("size, scale, cols and rows must be positive");
+        return;
+    }
+    if (!item.contains("pivot") || !item["pivot"].is_array() || item["pivot"].size() != 2) {
+        bad("pivot must be two numbers");
+    }
+    checkPng(directory / item.value("file", std::string()), w, h, {cols, rows}, bad);
+    checkSets(directory, item, w, h, scale, {cols, rows}, bad);
+}
+
 void checkFonts(const nlohmann::json& fonts, std::vector<std::string>& problems) {
-    const std::size_t glyphs = std::string(FontMode).size();
+    const std::size_t glyphs = Corvel::Core::Fonts::splitGlyphs(FontMode).size();
     for (const char* name : {"font1", "font2"}) {
         if (!fonts.contains(name)) {
             problems.push_back(std::string("fonts.json lacks ") + name);

@@ -76,8 +76,8 @@ void addProgress(Catalog& catalog) {
 }
 
 void addBanners(Catalog& catalog) {
-    Canvas mission(200, 50);
-    ribbon(mission.cr(), {2, 3, 196, 44}, role::warm, "");
+    Canvas mission(184, 50);
+    ribbon(mission.cr(), {2, 3, 180, 44}, role::warm, "");
     catalog.add("mission_banner", mission);
 
     Canvas plate(160, 56);

@@ -3,6 +3,7 @@
 
 #include "art/images/Catalog.h"
 #include "art/images/Text.h"
+#include "core/fonts/Glyphs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +43,9 @@ GlyphSheet renderGlyphs(const std::string& glyphs, const FaceStyle& face, int co
     cairo_t* m = scratch.cr();
     double widest = 0;
     std::vector<double> advances;
-    for (char g : glyphs) {
-        const std::string glyph(1, g);
+    const std::vector<std::string_view> order = Corvel::Core::Fonts::splitGlyphs(glyphs);
+    for (std::string_view g : order) {
+        const std::string glyph(g);
         widest = std::max(widest, measure(m, glyph, style).inkWidth);
         advances.push_back(advanceOf(m, glyph, face));
     }
@@ -53,12 +55,12 @@ GlyphSheet renderGlyphs(const std::string& glyphs, const FaceStyle& face, int co
         capHeight / 2 + descent + style.outlineWidth + style.shadowDrop + style.shadowBlur;
     const double cellWidth = std::ceil(widest + 2 * style.outlineWidth + 2 * style.shadowBlur + 2);
     const double cellHeight = std::ceil(2 * halfBelow);
-    const int count = static_cast<int>(glyphs.size());
+    const int count = static_cast<int>(order.size());
     const Grid grid{cols, (count + cols - 1) / cols};
     Canvas canvas = sheet(cellWidth, cellHeight, grid, [&](cairo_t* cr, int frame) {
-        if (frame < count && glyphs[static_cast<std::size_t>(frame)] != ' ') {
-            drawText(cr, glyphs.substr(static_cast<std::size_t>(frame), 1), cellWidth / 2, cellHeight / 2,
-                     style);
+        const std::string_view glyph = frame < count ? order[static_cast<std::size_t>(frame)] : " ";
+        if (glyph != " ") {
+            drawText(cr, std::string(glyph), cellWidth / 2, cellHeight / 2, style);
         }
     });
     return {std::move(canvas), cellWidth, cellHeight, std::move(advances)};

@@ -2,6 +2,7 @@
 
 #include "art/images/Bubbles.h"
 #include "art/images/Paint.h"
+#include "core/fonts/Glyphs.h"
 
 #include <stdexcept>
 #include <string>
@@ -29,14 +30,17 @@ void stamp(cairo_t* cr, const ImageEntry& e, int frame, double x, double y, doub
 }
 
 // Characters outside the set show as the blank, as in the game.
-std::size_t glyphIndex(char ch) {
-    const std::string_view mode = FontMode;
-    const std::size_t index = mode.find(ch);
-    return index == std::string_view::npos ? mode.size() - 1 : index;
+std::size_t blankIndex() {
+    return Corvel::Core::Fonts::glyphPosition(FontMode, " ");
+}
+
+std::size_t glyphIndex(std::string_view ch) {
+    const std::size_t index = Corvel::Core::Fonts::glyphPosition(FontMode, ch);
+    return index == std::string_view::npos ? blankIndex() : index;
 }
 
 bool isBlank(std::size_t index) {
-    return index == std::string_view(FontMode).size() - 1;
+    return index == blankIndex();
 }
 
 // The game's texts give the blank this advance whatever the face.
@@ -55,16 +59,17 @@ class Composer {
     void text(const char* font, std::string_view line, double x, double y, double fontScale = 1) const {
         const ImageEntry& sheet = catalog_.find(font);
         const FontTable& table = fontTable(font);
-        const auto advanceOf = [&](char ch) {
+        const auto advanceOf = [&](std::string_view ch) {
             const std::size_t index = glyphIndex(ch);
             return (isBlank(index) ? BlankWidth : table.widths[index]) * fontScale;
         };
+        const std::vector<std::string_view> glyphs = Corvel::Core::Fonts::splitGlyphs(line);
         double width = 0;
-        for (char ch : line) {
+        for (std::string_view ch : glyphs) {
             width += advanceOf(ch);
         }
         double pen = x - width / 2;
-        for (char ch : line) {
+        for (std::string_view ch : glyphs) {
             const std::size_t index = glyphIndex(ch);
             const double advance = advanceOf(ch);
             cairo_save(cr_);

@@ -3,6 +3,7 @@
 
 #include "art/images/Bubbles.h"
 #include "art/images/Catalog.h"
+#include "art/images/Pictograms.h"
 #include "art/images/Text.h"
 #include "art/images/Widgets.h"
 
@@ -129,11 +130,30 @@ void helpDecor(cairo_t* cr) {
     bubbleHills(cr, 740, 310);
 }
 
+// The trophy in the finish of the rest of the art: polished gold with a dark outline, a glow
+// behind it, a sheen down the cup and a star on it.
+void goldTrophy(cairo_t* cr, double cx, double cy, double size) {
+    const auto shape = [&](cairo_t* c) { pictogramPath(c, Pictogram::Trophy, cx, cy, size); };
+    glow(cr, shape, size * 0.12, palette::gold.withAlpha(0.45));
+    softShadow(cr, shape, size * 0.04, 0, size * 0.05, palette::shadow);
+    shape(cr);
+    fillKeep(cr, linear(cx - size / 2, 0, cx + size / 2, 0,
+                        {{0, palette::goldDark},
+                         {0.3, palette::goldLight.lighter(0.4)},
+                         {0.55, palette::gold},
+                         {1, palette::goldDark.darker(0.2)}}));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    strokeWith(cr, palette::ink, size * 0.02);
+    const Box sheen{cx - size * 0.4, cy - size * 0.38, size * 0.16, size * 0.36};
+    roundedRect(cr, sheen, sheen.w / 2);
+    fillWith(cr, vertical(sheen, {{0, palette::white.withAlpha(0.55)}, {1, palette::white.withAlpha(0)}}));
+    glossyStar(cr, cx, cy - size * 0.2, size * 0.13, true);
+}
+
 void highDecor(cairo_t* cr) {
     rays(cr, StageWidth / 2, -40, 700, 11, palette::goldLight.withAlpha(0.12));
     softLight(cr, StageWidth / 2, 330, 220, palette::gold.withAlpha(0.2));
-    drawPictogram(cr, Pictogram::Trophy, StageWidth / 2, 300, 200, palette::gold.withAlpha(0.16),
-                  palette::shadow.withAlpha(0.0));
+    goldTrophy(cr, StageWidth / 2, 290, 190);
     bubbleHills(cr, 740, 320);
 }
 
@@ -175,35 +195,36 @@ void addTitle(Catalog& catalog) {
     Canvas canvas(W, H);
     cairo_t* cr = canvas.cr();
     const double midY = 128;
-    // The tangle: two ribbons of light looping through the word.
-    const Rgba strands[] = {palette::gold, hex(0xff6fb5)};
-    // One strand loops under the word and up on the right, the other over it and down on the left.
-    const auto strand = [&](cairo_t* c, int s) {
-        const double flip = s == 0 ? 1 : -1;
-        const double cx = W / 2;
-        const auto pt = [&](double x, double y) { return std::pair{cx + flip * (x - cx), midY + flip * y}; };
-        const auto [x0, y0] = pt(36, 52);
-        cairo_move_to(c, x0, y0);
-        const auto [a1, b1] = pt(140, 118);
-        const auto [a2, b2] = pt(300, 104);
-        const auto [a3, b3] = pt(404, 44);
-        cairo_curve_to(c, a1, b1, a2, b2, a3, b3);
-        const auto [c1, d1] = pt(446, 0);
-        const auto [c2, d2] = pt(420, -78);
-        const auto [c3, d3] = pt(350, -74);
-        cairo_curve_to(c, c1, d1, c2, d2, c3, d3);
-    };
-    for (int s = 0; s < 2; ++s) {
+    // The tangle: two closed loops of light crossing round the word. Each is one path, so no
+    // ends meet anywhere to show a seam.
+    const struct {
+        double tilt;
+        Rgba from, to;
+        double width;
+    } loops[] = {{-0.13, palette::gold, hex(0xff6fb5), 4}, {0.1, hex(0xff6fb5), palette::gold, 2.6}};
+    for (const auto& loop : loops) {
+        const auto path = [&](cairo_t* c) {
+            cairo_save(c);
+            cairo_translate(c, W / 2, midY - 8);
+            cairo_rotate(c, loop.tilt);
+            cairo_scale(c, W / 2 - 16, 80);
+            cairo_new_path(c);
+            cairo_arc(c, 0, 0, 1, 0, 2 * Pi);
+            cairo_close_path(c);
+            cairo_restore(c);
+        };
         glow(
             cr,
             [&](cairo_t* c) {
-                strand(c, s);
-                cairo_set_line_width(c, 8);
+                path(c);
+                cairo_set_line_width(c, loop.width * 2);
                 cairo_stroke(c);
             },
-            6, strands[s].withAlpha(0.5));
-        strand(cr, s);
-        strokeWith(cr, strands[s].lighter(0.3), 4);
+            6, loop.from.withAlpha(0.45));
+        path(cr);
+        linear(16, 0, W - 16, 0, {{0, loop.from}, {0.5, loop.to}, {1, loop.from}}).apply(cr);
+        cairo_set_line_width(cr, loop.width);
+        cairo_stroke(cr);
     }
     TextStyle word = titleStyle(78);
     word.outlineWidth = 7;

@@ -5,6 +5,7 @@
 #include "art/images/Check.h"
 #include "art/images/ContactSheet.h"
 
+#include <array>
 #include <exception>
 #include <iostream>
 #include <string_view>
@@ -18,12 +19,18 @@ int report(const std::vector<std::string>& problems) {
     return problems.empty() ? 0 : 1;
 }
 
+// The scales the game draws at, in PNG pixels per design pixel; the first is the main set.
+constexpr std::array DrawnScales{2, 1};
+
 void generate(const std::filesystem::path& directory) {
     artgen::Catalog catalog(directory);
-    for (auto family : {artgen::addBubbles, artgen::addBurst, artgen::addDigits, artgen::addFonts,
-                        artgen::addButtons, artgen::addWindows, artgen::addPopups, artgen::addHud,
-                        artgen::addPages, artgen::addLevelMap, artgen::addViews}) {
-        family(catalog);
+    for (int scale : DrawnScales) {
+        const artgen::SetScale pass(scale);
+        for (auto family : {artgen::addBubbles, artgen::addBurst, artgen::addDigits, artgen::addFonts,
+                            artgen::addButtons, artgen::addWindows, artgen::addPopups, artgen::addHud,
+                            artgen::addPages, artgen::addLevelMap, artgen::addViews}) {
+            family(catalog);
+        }
     }
     catalog.writeIndex();
     artgen::writeContactSheet(catalog, directory / "contact_sheet.png");

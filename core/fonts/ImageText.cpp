@@ -1,6 +1,7 @@
 #include "core/fonts/ImageText.h"
 
 #include "core/display/DisplaySettings.h"
+#include "core/fonts/Glyphs.h"
 #include "engine/Log.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/SceneObject.h"
@@ -11,7 +12,7 @@ namespace Corvel::Core::Fonts {
 
 namespace {
 
-constexpr char ForcedBreak = '@';
+constexpr std::string_view ForcedBreak = "@";
 constexpr float PixelsPerUnit = 100;
 
 // A present key overwrites the field with its value, read as the field's type.
@@ -50,7 +51,7 @@ std::vector<std::vector<FontUO>> ImageText::splitRows(std::string_view content) 
         current.clear();
         runningWidth = 0;
     };
-    for (char c : content) {
+    for (std::string_view c : splitGlyphs(content)) {
         if (c == ForcedBreak) {
             if (!current.empty()) {
                 closeRow();
@@ -92,8 +93,8 @@ void ImageText::ReadPara(const Utils::ParamTable& Para) {
     readInto(Para, Fonts_UpToLowDiff, upToLowDiff);
 }
 
-int ImageText::glyphIndexOf(char character, bool logMissing) const {
-    const auto found = fontMode.find(character);
+int ImageText::glyphIndexOf(std::string_view character, bool logMissing) const {
+    const auto found = glyphPosition(fontMode, character);
     if (found != std::string::npos) {
         return static_cast<int>(found);
     }

@@ -42,7 +42,7 @@ class ImageText : public Display::DisplayObject {
 
     // The glyph order a text uses unless its layout names another.
     static constexpr std::string_view DefaultFontMode =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: ";
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97";
 
     // Glyph assets of the two faces, one entry per glyph index; a width of 0 leaves the
     // advance to the width rules.
@@ -68,7 +68,7 @@ class ImageText : public Display::DisplayObject {
     // ReadPara, then the face and the origin of the layout.
     void beginLayout(const std::string& name, const Utils::ParamTable& Para);
     // Position of the character in fontMode, or the blank (with the log line when asked).
-    int glyphIndexOf(char character, bool logMissing) const;
+    int glyphIndexOf(std::string_view character, bool logMissing) const;
     // Appends one glyph; the running width grows and the widest width follows it.
     void appendGlyph(std::vector<FontUO>& row, int index, float& runningWidth);
     // Clones the glyphs of a row side by side from offX on the line `lineY`; returns their

@@ -1,6 +1,7 @@
 #include "core/fonts/MoveImageTxt.h"
 
 #include "core/events/Event.h"
+#include "core/fonts/Glyphs.h"
 
 #include <cctype>
 #include <string>
@@ -24,7 +25,8 @@ void MoveImageTxt::Init(const std::string& name, std::string_view content, const
     // One row whatever its length: "@" has no meaning here and there is no width limit.
     std::vector<FontUO> row;
     float runningWidth = 0;
-    for (char c : upperCase(content)) {
+    const std::string shown = upperCase(content);
+    for (std::string_view c : splitGlyphs(shown)) {
         appendGlyph(row, glyphIndexOf(c, true), runningWidth);
     }
     SetRowFont(0, row);

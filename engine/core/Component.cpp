@@ -9,6 +9,15 @@ World& Component::world() const {
     return owner->world();
 }
 
+void Component::setEnabled(bool value) {
+    if (isEnabled != value) {
+        isEnabled = value;
+        if (owner) {
+            owner->world().sceneChanged();
+        }
+    }
+}
+
 bool Component::isLive() const {
     return isEnabled && !destroying && owner && !owner->isDestroying() && owner->activeInHierarchy();
 }
@@ -18,6 +27,7 @@ void Component::destroy() {
         return;
     }
     destroying = true;
+    owner->world().sceneChanged();
     owner->world().markPending(*this);
 }
 

@@ -19,7 +19,7 @@ class Component : public Object {
     World& world() const;
 
     bool enabled() const { return isEnabled; }
-    void setEnabled(bool value) { isEnabled = value; }
+    void setEnabled(bool value);
     // Enabled, not marked for destruction, and its object active in the hierarchy.
     bool isLive() const;
 

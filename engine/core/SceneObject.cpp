@@ -23,11 +23,19 @@ bool SceneObject::activeInHierarchy() const {
     return true;
 }
 
+void SceneObject::setActive(bool value) {
+    if (active != value) {
+        active = value;
+        home->sceneChanged();
+    }
+}
+
 void SceneObject::destroy() {
     if (destroying) {
         return;
     }
     markDestroying();
+    home->sceneChanged();
     home->markPending(*this);
 }
 
@@ -98,6 +106,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     std::unique_ptr<SceneObject> self =
         parentObject ? parentObject->detachChild(this) : home->detachRoot(this);
     parentObject = newParent;
+    home->sceneChanged();
     if (newParent) {
         newParent->childList.push_back(std::move(self));
         if (newParent->destroying) {
@@ -175,6 +184,7 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     component->owner = this;
     component->destroying = destroying;
     componentList.push_back(std::move(component));
+    home->sceneChanged();
 }
 
 bool SceneObject::sendMessage(std::string_view name, const Value& arg) {

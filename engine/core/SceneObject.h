@@ -23,7 +23,7 @@ class SceneObject : public Object {
 
     bool activeSelf() const { return active; }
     bool activeInHierarchy() const;
-    void setActive(bool value) { active = value; }
+    void setActive(bool value);
 
     // Marks this object and everything below it; torn down at the end of the current phase.
     void destroy();

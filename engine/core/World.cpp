@@ -80,25 +80,49 @@ void World::adoptRoot(std::unique_ptr<SceneObject> object) {
     rootList.push_back(std::move(object));
 }
 
-std::vector<Component*> World::liveComponents() const {
-    std::vector<Component*> out;
-    std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
-        if (!o.activeSelf() || o.isDestroying()) {
-            return;
-        }
-        for (auto& c : o.components()) {
-            if (c->enabled() && !c->isDestroying()) {
-                out.push_back(c.get());
-            }
-        }
-        for (auto& child : o.children()) {
-            walk(*child);
-        }
-    };
-    for (auto& r : rootList) {
-        walk(*r);
+void World::collectLive(const SceneObject& object, std::vector<Component*>& out) const {
+    if (!object.activeSelf() || object.isDestroying()) {
+        return;
     }
-    return out;
+    for (auto& c : object.components()) {
+        if (c->enabled() && !c->isDestroying()) {
+            out.push_back(c.get());
+        }
+    }
+    for (auto& child : object.children()) {
+        collectLive(*child, out);
+    }
+}
+
+std::shared_ptr<World::LiveList> World::liveList() const {
+    if (cachedLive && cachedLive->version == sceneVersion) {
+        return cachedLive;
+    }
+    // The old list's storage is reused unless a phase is still walking it.
+    if (!cachedLive || cachedLive.use_count() > 1) {
+        cachedLive = std::make_shared<LiveList>();
+    }
+    cachedLive->components.clear();
+    cachedLive->version = sceneVersion;
+    cachedLive->allStarted = false;
+    for (auto& r : rootList) {
+        collectLive(*r, cachedLive->components);
+    }
+    return cachedLive;
+}
+
+std::vector<Component*> World::liveComponents() const {
+    return liveList()->components;
+}
+
+template <class Hook> void World::forEachLive(Hook hook) {
+    const std::shared_ptr<const LiveList> live = liveList();
+    for (Component* c : live->components) {
+        // While the scene is unchanged, everything listed is still live: no parent walks.
+        if (live->version == sceneVersion || c->isLive()) {
+            hook(*c);
+        }
+    }
 }
 
 // --- the frame ------------------------------------------------------------------------------
@@ -121,31 +145,40 @@ void World::step() {
         drawRequested = false;
         frameDrawer->drawFrame(*this);
     }
+    for (const auto& work : frameEndWork) {
+        work();
+    }
 }
 
 void World::runStarts() {
-    for (Component* c : liveComponents()) {
-        if (!c->started && c->isLive()) {
-            c->started = true;
-            c->onStart();
-        }
+    const std::shared_ptr<LiveList> live = liveList();
+    if (live->allStarted) {
+        return;
     }
+    forEachLive([](Component& c) {
+        if (!c.started) {
+            c.started = true;
+            c.onStart();
+        }
+    });
+    // Only a pass over an unchanged scene has started everything on its list.
+    live->allStarted = live->version == sceneVersion;
 }
 
 void World::runUpdates() {
-    for (Component* c : liveComponents()) {
-        if (c->started && c->isLive()) {
-            c->onUpdate();
+    forEachLive([](Component& c) {
+        if (c.started) {
+            c.onUpdate();
         }
-    }
+    });
 }
 
 void World::runLateUpdates() {
-    for (Component* c : liveComponents()) {
-        if (c->started && c->isLive()) {
-            c->onLateUpdate();
+    forEachLive([](Component& c) {
+        if (c.started) {
+            c.onLateUpdate();
         }
-    }
+    });
 }
 
 void World::startRoutine(const Object& owner, RoutineStep routine) {
@@ -185,6 +218,7 @@ void World::tearDownMarked() {
             c->onDestroy();
             auto& list = c->owner->componentList;
             std::erase_if(list, [c](auto& p) { return p.get() == c; });
+            sceneChanged();
         }
         std::vector<Ref<SceneObject>> objects;
         objects.swap(pendingObjects);
@@ -226,6 +260,7 @@ void World::tearDown(SceneObject& object) {
         std::unique_ptr<SceneObject> owned =
             o->parentObject ? o->parentObject->detachChild(o) : detachRoot(o);
         owned.reset();
+        sceneChanged();
     }
 }
 
@@ -235,7 +270,8 @@ Camera* World::mainCamera() const {
     if (Camera* c = cachedCamera.get(); c && !c->isDestroying()) {
         return c;
     }
-    for (Component* c : liveComponents()) {
+    const auto live = liveList();
+    for (Component* c : live->components) {
         if (auto cam = dynamic_cast<Camera*>(c)) {
             cachedCamera = cam;
             return cam;
@@ -290,7 +326,8 @@ void sendToComponents(SceneObject& object, void (Component::*hook)()) {
 BoxCollider2D* World::pick(Vec2 worldPoint) const {
     BoxCollider2D* best = nullptr;
     PickRank bestRank{};
-    for (Component* c : liveComponents()) {
+    const auto live = liveList();
+    for (Component* c : live->components) {
         auto box = dynamic_cast<BoxCollider2D*>(c);
         if (!box || !box->containsWorldPoint(worldPoint)) {
             continue;
@@ -379,20 +416,12 @@ void World::deliverHostMessages() {
 }
 
 void World::notifyFocus(bool focused) {
-    for (Component* c : liveComponents()) {
-        if (c->isLive()) {
-            c->onApplicationFocus(focused);
-        }
-    }
+    forEachLive([focused](Component& c) { c.onApplicationFocus(focused); });
     tearDownMarked();
 }
 
 void World::notifyQuit() {
-    for (Component* c : liveComponents()) {
-        if (c->isLive()) {
-            c->onApplicationQuit();
-        }
-    }
+    forEachLive([](Component& c) { c.onApplicationQuit(); });
     tearDownMarked();
 }
 

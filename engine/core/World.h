@@ -30,7 +30,8 @@ using RoutineStep = std::function<bool()>;
 // Owns the scene and runs the frame:
 //   1. pointer press / drag / release to the picked collider's object, then host messages;
 //   2. start hooks of new components;  3. update;  4. routines;  5. late update;
-//   then drawing. Objects marked for destruction are torn down at the end of every phase.
+//   then drawing, then the frame-end work. Objects marked for destruction are torn down at the
+//   end of every phase.
 class World {
   public:
     World();
@@ -57,6 +58,8 @@ class World {
     void requestDraw() { drawRequested = true; }
 
     void startRoutine(const Object& owner, RoutineStep routine);
+    // Work run last in every frame, after the drawing: writing out what the frame changed.
+    void atFrameEnd(std::function<void()> work) { frameEndWork.push_back(std::move(work)); }
 
     // --- screen, camera and pointer ---------------------------------------------------------
     Vec2 screenSize() const { return screen; }
@@ -91,6 +94,14 @@ class World {
     std::vector<Component*> liveComponents() const;
 
   private:
+    // The live components as of one scene version. Shared so that a phase keeps walking its own
+    // list while the scene changes under it.
+    struct LiveList {
+        std::vector<Component*> components;
+        unsigned long long version = 0;
+        // Every component listed has started: the start pass has nothing to do.
+        bool allStarted = false;
+    };
     friend class SceneObject;
     friend class Component;
     struct PointerInput {
@@ -104,6 +115,13 @@ class World {
         std::weak_ptr<void> owner;
         RoutineStep step;
     };
+
+    std::shared_ptr<LiveList> liveList() const;
+    void collectLive(const SceneObject& object, std::vector<Component*>& out) const;
+    // Calls hook on every live component, skipping those that stopped being live meanwhile.
+    template <class Hook> void forEachLive(Hook hook);
+    // Anything that can change which components are live, or their order, calls this.
+    void sceneChanged() { ++sceneVersion; }
 
     void deliverPointerInput();
     void deliverHostMessages();
@@ -119,12 +137,15 @@ class World {
     void adoptRoot(std::unique_ptr<SceneObject> object);
 
     std::vector<std::unique_ptr<SceneObject>> rootList;
+    unsigned long long sceneVersion = 1;
+    mutable std::shared_ptr<LiveList> cachedLive;
     Clock engineClock;
     long long frames = 0;
     FrameDrawer* frameDrawer = nullptr;
     bool drawEveryFrame = true;
     bool drawRequested = false;
     std::vector<Routine> routines;
+    std::vector<std::function<void()>> frameEndWork;
 
     Vec2 screen = AppInfo::current().designSize;
     mutable Ref<Camera> cachedCamera;

@@ -1,33 +1,105 @@
-#include "engine/core/AppInfo.h"
 #include "engine/io/HttpTransfer.h"
+
+#include "engine/Log.h"
+#include "engine/core/AppInfo.h"
 
 #include <algorithm>
 #include <climits>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <optional>
+#include <string>
 
 namespace engine {
 namespace {
 
+// libcurl is opened on the first transfer, not with the program: a start-up that makes none does
+// not pay for loading it and the thirty libraries it brings. Without it, transfers fail.
+struct CurlApi {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_escape) easy_escape = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class Function> bool bind(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+std::optional<CurlApi> openCurl() {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        Log::write(std::string("no HTTP: ") + dlerror());
+        return std::nullopt;
+    }
+    CurlApi api;
+    const bool complete = bind(library, "curl_global_init", api.global_init) &&
+                          bind(library, "curl_global_cleanup", api.global_cleanup) &&
+                          bind(library, "curl_multi_init", api.multi_init) &&
+                          bind(library, "curl_multi_cleanup", api.multi_cleanup) &&
+                          bind(library, "curl_multi_add_handle", api.multi_add_handle) &&
+                          bind(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
+                          bind(library, "curl_multi_perform", api.multi_perform) &&
+                          bind(library, "curl_multi_info_read", api.multi_info_read) &&
+                          bind(library, "curl_easy_init", api.easy_init) &&
+                          bind(library, "curl_easy_cleanup", api.easy_cleanup) &&
+                          bind(library, "curl_easy_setopt", api.easy_setopt) &&
+                          bind(library, "curl_easy_getinfo", api.easy_getinfo) &&
+                          bind(library, "curl_easy_escape", api.easy_escape) &&
+                          bind(library, "curl_easy_strerror", api.easy_strerror) &&
+                          bind(library, "curl_free", api.free) &&
+                          bind(library, "curl_slist_append", api.slist_append) &&
+                          bind(library, "curl_slist_free_all", api.slist_free_all);
+    if (!complete) {
+        Log::write("no HTTP: libcurl lacks a function it should have");
+        return std::nullopt;
+    }
+    // Stays open: curl's own clean-up runs at exit.
+    return api;
+}
+
 // One multi handle for every transfer, so a single poll advances them all.
 class CurlMulti {
   public:
-    static CURLM* handle() {
-        static CurlMulti multi;
-        return multi.multi;
+    // Null when libcurl could not be opened.
+    static CurlMulti* shared() {
+        static std::optional<CurlApi> api = openCurl();
+        static CurlMulti multi(api ? &*api : nullptr);
+        return multi.multi ? &multi : nullptr;
     }
+    static const CurlApi& lib() { return *shared()->api; }
+    static CURLM* handle() { return shared()->multi; }
     CurlMulti(const CurlMulti&) = delete;
     CurlMulti& operator=(const CurlMulti&) = delete;
 
   private:
-    CurlMulti() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    explicit CurlMulti(const CurlApi* opened) : api(opened) {
+        if (api) {
+            api->global_init(CURL_GLOBAL_DEFAULT);
+            multi = api->multi_init();
+        }
     }
     ~CurlMulti() {
-        curl_multi_cleanup(multi);
-        curl_global_cleanup();
+        if (api) {
+            api->multi_cleanup(multi);
+            api->global_cleanup();
+        }
     }
+    const CurlApi* api = nullptr;
     CURLM* multi = nullptr;
 };
 
@@ -40,12 +112,12 @@ std::optional<std::string> escaped(CURL* easy, const std::string& text) {
     if (text.size() > static_cast<std::size_t>(INT_MAX)) {
         return std::nullopt;
     }
-    char* raw = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    char* raw = CurlMulti::lib().easy_escape(easy, text.data(), static_cast<int>(text.size()));
     if (raw == nullptr) {
         return std::nullopt;
     }
     std::string result(raw);
-    curl_free(raw);
+    CurlMulti::lib().free(raw);
     return result;
 }
 
@@ -86,38 +158,39 @@ struct CurlTransfer : HttpRequest::Transfer {
 };
 
 CurlTransfer::CurlTransfer(std::string_view url, const HttpOptions& options)
-    : easy(curl_easy_init()), maxBody(options.maxBodyBytes) {
+    : easy(CurlMulti::shared() ? CurlMulti::lib().easy_init() : nullptr), maxBody(options.maxBodyBytes) {
     if (easy == nullptr) {
         fail("transfer failed: could not create a transfer");
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_URL, std::string(url).c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorDetail);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(options.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(options.totalTimeoutSeconds));
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_URL, std::string(url).c_str());
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_PRIVATE, this);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlTransfer::receive);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorDetail);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                                 milliseconds(options.connectTimeoutSeconds));
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_TIMEOUT_MS, milliseconds(options.totalTimeoutSeconds));
     if (maxBody > 0) {
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
+        CurlMulti::lib().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBody));
     }
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     // A server may move a file, but it must never send us to the local disk.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
 }
 
 CurlTransfer::~CurlTransfer() {
     if (inMulti) {
-        curl_multi_remove_handle(CurlMulti::handle(), easy);
+        CurlMulti::lib().multi_remove_handle(CurlMulti::handle(), easy);
     }
     if (easy != nullptr) {
-        curl_easy_cleanup(easy);
+        CurlMulti::lib().easy_cleanup(easy);
     }
-    curl_slist_free_all(headers);
+    CurlMulti::lib().slist_free_all(headers);
 }
 
 void CurlTransfer::sendForm(const HttpForm& fields) {
@@ -126,11 +199,11 @@ void CurlTransfer::sendForm(const HttpForm& fields) {
         fail("transfer failed: could not encode the form");
         return;
     }
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, form->c_str());
     // Without this curl waits for a "100 Continue" that small game servers never send.
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    headers = CurlMulti::lib().slist_append(headers, "Expect:");
+    CurlMulti::lib().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 }
 
 // The first step runs at once, so connecting (and the clocks) start with the request.
@@ -138,7 +211,7 @@ void CurlTransfer::begin() {
     if (done) {
         return;
     }
-    if (curl_multi_add_handle(CurlMulti::handle(), easy) != CURLM_OK) {
+    if (CurlMulti::lib().multi_add_handle(CurlMulti::handle(), easy) != CURLM_OK) {
         fail("transfer failed: could not start the transfer");
         return;
     }
@@ -153,9 +226,9 @@ void CurlTransfer::fail(std::string why) {
 
 void CurlTransfer::finish(CURLcode result) {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    CurlMulti::lib().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     status = static_cast<int>(code);
-    curl_multi_remove_handle(CurlMulti::handle(), easy);
+    CurlMulti::lib().multi_remove_handle(CurlMulti::handle(), easy);
     inMulti = false;
     error = failureText(result);
     if (bodyTooLarge) {
@@ -172,7 +245,7 @@ std::string CurlTransfer::failureText(CURLcode result) const {
     if (result == CURLE_OK) {
         return status >= 400 ? "HTTP " + std::to_string(status) : "";
     }
-    std::string detail = errorDetail[0] != '\0' ? errorDetail : curl_easy_strerror(result);
+    std::string detail = errorDetail[0] != '\0' ? errorDetail : CurlMulti::lib().easy_strerror(result);
     switch (result) {
     case CURLE_OPERATION_TIMEDOUT:
         return "timed out: " + detail;
@@ -197,11 +270,14 @@ std::size_t CurlTransfer::receive(char* data, std::size_t size, std::size_t coun
 }
 
 void CurlTransfer::pumpAll() {
+    if (!CurlMulti::shared()) {
+        return;
+    }
     CURLM* multi = CurlMulti::handle();
     int running = 0;
-    curl_multi_perform(multi, &running);
+    CurlMulti::lib().multi_perform(multi, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = CurlMulti::lib().multi_info_read(multi, &queued)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
@@ -209,7 +285,7 @@ void CurlTransfer::pumpAll() {
         CURL* finished = message->easy_handle;
         CURLcode result = message->data.result;
         char* owner = nullptr;
-        curl_easy_getinfo(finished, CURLINFO_PRIVATE, &owner);
+        CurlMulti::lib().easy_getinfo(finished, CURLINFO_PRIVATE, &owner);
         static_cast<CurlTransfer*>(static_cast<void*>(owner))->finish(result);
     }
 }

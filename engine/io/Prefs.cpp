@@ -86,6 +86,10 @@ Prefs::Prefs(std::filesystem::path file) : path(std::move(file)) {
     load();
 }
 
+Prefs::~Prefs() {
+    flush();
+}
+
 void Prefs::load() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -141,18 +145,39 @@ bool Prefs::hasKey(std::string_view key) const {
 
 void Prefs::deleteKey(std::string_view key) {
     if (entries.erase(asValidUtf8(key)) > 0) {
-        save();
+        changed();
     }
 }
 
 void Prefs::deleteAll() {
     entries.clear();
-    save();
+    changed();
 }
 
 void Prefs::set(std::string_view key, Value value) {
     entries.insert_or_assign(asValidUtf8(key), std::move(value));
-    save();
+    changed();
+}
+
+void Prefs::changed() {
+    pending = true;
+    if (!coalesced) {
+        flush();
+    }
+}
+
+void Prefs::coalesceWrites(bool value) {
+    coalesced = value;
+    if (!coalesced) {
+        flush();
+    }
+}
+
+void Prefs::flush() {
+    if (pending) {
+        pending = false;
+        save();
+    }
 }
 
 void Prefs::save() const {

@@ -10,8 +10,9 @@
 namespace engine {
 
 // The persistent preference store: 32-bit integers and strings by key, kept as one JSON object in
-// a file and written through on every change. Each write replaces the file whole, so after a crash
-// the file holds either the previous or the new contents. A file that cannot be read or is not a
+// a file and written through on every change, or, with writes coalesced, by flush() (the game
+// flushes at the end of every frame). Each write replaces the file whole, so after a crash the
+// file holds either the previous or the new contents. A file that cannot be read or is not a
 // store of ours is kept aside as "<file>.corrupt-<time>", logged, and the store starts empty.
 //
 // A key holds one type at a time: getInt on a key holding a string returns the default, and
@@ -23,6 +24,8 @@ class Prefs {
     using Entries = std::map<std::string, Value, std::less<>>;
 
     explicit Prefs(std::filesystem::path file);
+    // Pending changes are written before the store goes.
+    ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
@@ -34,6 +37,12 @@ class Prefs {
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
+
+    // Coalesced, changes stay in memory until flush() writes them all at once; switching back
+    // to writing through flushes.
+    void coalesceWrites(bool value);
+    // Writes the pending changes, if there are any, in one replacement of the file.
+    void flush();
 
     // Every key with its typed value, for inspection (drive mode, tests).
     const Entries& keys() const { return entries; }
@@ -50,11 +59,14 @@ class Prefs {
     void load();
     void keepAside(std::string_view reason);
     void set(std::string_view key, Value value);
+    void changed();
     void save() const;
     static std::function<void()>& savedHook();
 
     std::filesystem::path path;
     Entries entries;
+    bool coalesced = false;
+    bool pending = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
 #include "engine/io/Resources.h"
+#include "engine/render/ArtScale.h"
 
 #include <algorithm>
 #include <atomic>
@@ -26,14 +27,19 @@ constexpr bool HasThreads = true;
 
 Texture::Texture(Image image) : size{image.width, image.height}, pixels(std::move(image)) {}
 
-Texture::Texture(std::filesystem::path source, Size known) : file(std::move(source)), size(known) {}
+Texture::Texture(std::vector<ScaledFile> files, Size known) : sets(std::move(files)), size(known) {}
 
 std::shared_ptr<Texture> Texture::fromImage(Image image) {
     return std::make_shared<Texture>(std::move(image));
 }
 
 std::shared_ptr<Texture> Texture::fromFile(std::filesystem::path file, int width, int height) {
-    return std::shared_ptr<Texture>(new Texture(std::move(file), Size{width, height}));
+    return fromFiles({{1, std::move(file), width, height}});
+}
+
+std::shared_ptr<Texture> Texture::fromFiles(std::vector<ScaledFile> sets) {
+    const Size known = sets.empty() ? Size{} : Size{sets.front().width, sets.front().height};
+    return std::shared_ptr<Texture>(new Texture(std::move(sets), known));
 }
 
 std::shared_ptr<Texture> Texture::resource(std::string_view name) {
@@ -53,18 +59,24 @@ std::shared_ptr<Texture> Texture::resource(std::string_view name) {
     return texture;
 }
 
-void Texture::decodeTogether(std::span<const Texture* const> textures) {
-    std::vector<const Texture*> pending;
+void Texture::decodeTogether(std::span<const Texture* const> textures, float outputScale) {
+    struct Pending {
+        const Texture* texture;
+        const ScaledFile* set;
+    };
+    std::vector<Pending> pending;
     for (const Texture* texture : textures) {
-        if (texture->waitsForFile() && std::find(pending.begin(), pending.end(), texture) == pending.end()) {
-            pending.push_back(texture);
+        const ScaledFile* set = texture->setNear(outputScale);
+        const auto same = [texture](const Pending& p) { return p.texture == texture; };
+        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
+            pending.push_back({texture, set});
         }
     }
     std::vector<std::optional<Image>> decoded(pending.size());
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            decoded[i] = pending[i]->decodeFile();
+            decoded[i] = decodeFile(*pending[i].set);
         }
     };
     {
@@ -82,44 +94,69 @@ void Texture::decodeTogether(std::span<const Texture* const> textures) {
         }
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
-        pending[i]->keep(std::move(decoded[i]));
+        pending[i].texture->keep(*pending[i].set, std::move(decoded[i]));
     }
 }
 
-const Image& Texture::image() const {
-    if (!pixels) {
-        keep(unreadable ? std::nullopt : decodeFile());
+const ScaledFile* Texture::setNear(float outputScale) const {
+    if (sets.empty()) {
+        return nullptr;
+    }
+    std::vector<int> scales;
+    for (const ScaledFile& set : sets) {
+        scales.push_back(set.scale);
+    }
+    const int chosen = nearestArtScale(outputScale, scales);
+    const auto found = std::find_if(sets.begin(), sets.end(),
+                                    [chosen](const ScaledFile& set) { return set.scale == chosen; });
+    return found == sets.end() ? &sets.front() : &*found;
+}
+
+const Image& Texture::imageNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    if (waitsForFile(set)) {
+        keep(*set, decodeFile(*set));
+    } else if (!pixels) {
+        pixels = Image{}; // a file that failed before
     }
     return *pixels;
 }
 
-std::optional<Image> Texture::decodeFile() const {
-    const auto bytes = Files::readBytes(file);
+int Texture::scaleNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return set ? set->scale : 1;
+}
+
+std::optional<Image> Texture::decodeFile(const ScaledFile& set) {
+    const auto bytes = Files::readBytes(set.file);
     auto image = bytes ? Png::decode(*bytes) : std::nullopt;
-    if (!image || image->width != size.width || image->height != size.height) {
+    if (!image || image->width != set.width || image->height != set.height) {
         return std::nullopt;
     }
     return image;
 }
 
-void Texture::keep(std::optional<Image> decoded) const {
+void Texture::keep(const ScaledFile& set, std::optional<Image> decoded) const {
     if (!decoded && !unreadable) {
-        Log::write("texture not loaded: " + file.string());
+        Log::write("texture not loaded: " + set.file.string());
         unreadable = true;
     }
     pixels = decoded ? std::move(*decoded) : Image{};
+    pixelsSet = &set;
 }
 
 void Texture::setImage(Image replacement) {
     size = {replacement.width, replacement.height};
     pixels = std::move(replacement);
-    file.clear();
+    sets.clear();
+    pixelsSet = nullptr;
     ++revision;
 }
 
 void Texture::releasePixels() const {
-    if (!file.empty()) {
+    if (!sets.empty()) {
         pixels.reset();
+        pixelsSet = nullptr;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,15 @@ namespace engine {
 class TextureUpload {
   public:
     virtual ~TextureUpload() = default;
+};
+
+// One drawing of a texture, in a file, at `scale` pixels per pixel of the picture at scale 1 (the
+// game's art: per design pixel).
+struct ScaledFile {
+    int scale = 1;
+    std::filesystem::path file;
+    int width = 0; // pixels of the file
+    int height = 0;
 };
 
 // RGBA pixels that renderers draw with. Texture coordinates run from (0, 0) at the top-left
@@ -28,16 +38,28 @@ class Texture {
     // asked for, so art that is never drawn costs neither start-up time nor memory. A file that
     // cannot be read, or is not of that size, gives empty pixels and a log line.
     static std::shared_ptr<Texture> fromFile(std::filesystem::path file, int width, int height);
+    // The same picture drawn at several scales, one file each; its size is the first set's, in
+    // that set's pixels. The set nearest the output's scale is the one decoded (nearestArtScale).
+    static std::shared_ptr<Texture> fromFiles(std::vector<ScaledFile> sets);
     // A built-in image by resource name; loaded once and shared while anyone holds it.
     static std::shared_ptr<Texture> resource(std::string_view name);
     // Brings the pixels of all these textures into memory, decoding a few files at a time: a
     // frame that first shows a whole page waits for its largest image rather than for all.
-    static void decodeTogether(std::span<const Texture* const> textures);
+    static void decodeTogether(std::span<const Texture* const> textures, float outputScale = 1);
 
     int width() const { return size.width; }
     int height() const { return size.height; }
     // Decodes the file first when the pixels are not in memory.
-    const Image& image() const;
+    const Image& image() const { return imageNear(1); }
+    // The pixels of the set nearest `outputScale` (output pixels per pixel at scale 1), decoded
+    // when another set or none is in memory. Pixels made in code come as they are.
+    const Image& imageNear(float outputScale) const;
+    // The scale of the set those pixels are of; 1 for pixels made in code.
+    int scaleNear(float outputScale) const;
+    // The scale width() and height() count at: the first set's; 1 for pixels made in code.
+    int sizeScale() const { return sets.empty() ? 1 : sets.front().scale; }
+    // Made from files, so drawn from the set that suits the output's scale.
+    bool followsOutputScale() const { return !sets.empty(); }
     // New pixels; backends upload them again before the next draw.
     void setImage(Image replacement);
     std::uint64_t version() const { return revision; }
@@ -55,6 +77,8 @@ class Texture {
     struct UploadSlot {
         std::uint64_t ownerId = 0;
         std::uint64_t version = 0;
+        // The output scale the upload was made for.
+        float outputScale = 1;
         std::unique_ptr<TextureUpload> upload;
     };
     UploadSlot& uploadSlot() const { return slot; }
@@ -64,15 +88,21 @@ class Texture {
         int width = 0;
         int height = 0;
     };
-    Texture(std::filesystem::path file, Size known);
-    bool waitsForFile() const { return !pixels && !unreadable; }
-    // Safe on any thread: reads only the file name and the size.
-    std::optional<Image> decodeFile() const;
-    void keep(std::optional<Image> decoded) const;
+    Texture(std::vector<ScaledFile> files, Size known);
+    // The set drawn at that output scale; null for pixels made in code.
+    const ScaledFile* setNear(float outputScale) const;
+    bool waitsForFile(const ScaledFile* set) const {
+        return set && (!pixels || pixelsSet != set) && !unreadable;
+    }
+    // Safe on any thread: reads only the set's file name and size.
+    static std::optional<Image> decodeFile(const ScaledFile& set);
+    void keep(const ScaledFile& set, std::optional<Image> decoded) const;
 
-    std::filesystem::path file;
+    std::vector<ScaledFile> sets;
     Size size;
     mutable std::optional<Image> pixels;
+    // Which set the pixels in memory are of.
+    mutable const ScaledFile* pixelsSet = nullptr;
     // A file that failed once is not read again on every draw.
     mutable bool unreadable = false;
     std::uint64_t revision = 1;

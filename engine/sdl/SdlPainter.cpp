@@ -52,18 +52,52 @@ void copyPixels(SDL_Texture* target, const Image& image) {
     }
 }
 
-SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture) {
-    const Image& image = texture.image();
-    if (image.width <= 0 || image.height <= 0) {
+// The pixels resized with SDL's own linear filter, the one its renderer would use on every draw.
+std::optional<Image> resized(const Image& image, int width, int height) {
+    Image out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+    SDL_FreeSurface(from);
+    SDL_FreeSurface(to);
+    if (!done) {
+        Log::write(std::string("resizing a texture failed: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return out;
+}
+
+int pixelsAt(int size, float outputScale, int sizeScale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * outputScale /
+                                                    static_cast<float>(sizeScale))));
+}
+
+// A file-made texture at `outputScale`: its nearest set, resized when that set was drawn at
+// another scale.
+SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture, float outputScale) {
+    const Image* image = &texture.imageNear(outputScale);
+    std::optional<Image> scaled;
+    if (texture.followsOutputScale() && static_cast<float>(texture.scaleNear(outputScale)) != outputScale &&
+        image->width > 0 && image->height > 0) {
+        scaled = resized(*image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+                         pixelsAt(texture.height(), outputScale, texture.sizeScale()));
+        if (scaled) {
+            image = &*scaled;
+        }
+    }
+    if (image->width <= 0 || image->height <= 0) {
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
+                                       image->width, image->height);
     if (!t) {
         Log::write(std::string("texture upload failed: ") + SDL_GetError());
         return nullptr;
     }
-    copyPixels(t, image);
+    copyPixels(t, *image);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
@@ -84,6 +118,22 @@ bool wholePixels(float from, float to, int size, int& start, int& extent) {
     return extent > 0;
 }
 
+// Whole pixels: the software renderer truncates anyway, and a width that truncates one pixel
+// short would send an unscaled sprite down the much slower scaling blit. For the same reason a
+// side within half a pixel of the texture's own takes the texture's: art resized to an output
+// scale is a fraction of a pixel off its drawn size.
+SDL_FRect copyTarget(const Vertex& a, const Vertex& c, int sourceWidth, int sourceHeight) {
+    const float left = std::round(std::min(a.x, c.x)), top = std::round(std::min(a.y, c.y));
+    const auto side = [](float from, float to, float start, int source) {
+        const float exact = std::abs(to - from);
+        if (source > 0 && std::abs(exact - static_cast<float>(source)) <= 0.5f) {
+            return static_cast<float>(source);
+        }
+        return std::round(std::max(from, to)) - start;
+    };
+    return {left, top, side(a.x, c.x, left, sourceWidth), side(a.y, c.y, top, sourceHeight)};
+}
+
 } // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* target)
@@ -91,9 +141,14 @@ SdlPainter::SdlPainter(SDL_Renderer* target)
 
 SdlPainter::~SdlPainter() = default;
 
+void SdlPainter::setOutputScale(float outputScale) {
+    scale = outputScale > 0 ? outputScale : 1;
+}
+
 bool SdlPainter::needsUpload(const Texture& texture) const {
     const Texture::UploadSlot& slot = texture.uploadSlot();
-    return slot.ownerId != id || slot.version != texture.version() || !slot.upload;
+    return slot.ownerId != id || slot.version != texture.version() || !slot.upload ||
+           (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
 void SdlPainter::decodeNewTextures(const DrawList& list) {
@@ -103,17 +158,18 @@ void SdlPainter::decodeNewTextures(const DrawList& list) {
             fresh.push_back(item.texture);
         }
     }
-    Texture::decodeTogether(fresh);
+    Texture::decodeTogether(fresh, scale);
 }
 
 SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
     Texture::UploadSlot& slot = texture.uploadSlot();
     if (needsUpload(texture)) {
         slot.upload.reset();
-        SDL_Texture* t = upload(renderer, texture);
+        SDL_Texture* t = upload(renderer, texture, scale);
         slot.upload = t ? std::make_unique<SdlUpload>(t, alive) : nullptr;
         slot.ownerId = id;
         slot.version = texture.version();
+        slot.outputScale = scale;
     }
     auto* sdl = static_cast<SdlUpload*>(slot.upload.get());
     return sdl ? sdl->texture : nullptr;
@@ -173,21 +229,20 @@ bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Textur
     const std::span<const Vertex> v = list.verticesOf(item);
     const Vertex& a = v[0];
     const Vertex& c = v[2];
-    // Whole pixels: the software renderer truncates anyway, and a width that truncates one pixel
-    // short would send an unscaled sprite down the much slower scaling blit.
-    const float left = std::round(std::min(a.x, c.x)), top = std::round(std::min(a.y, c.y));
-    const SDL_FRect target{left, top, std::round(std::max(a.x, c.x)) - left,
-                           std::round(std::max(a.y, c.y)) - top};
     if (!texture) {
+        const SDL_FRect target = copyTarget(a, c, 0, 0);
         SDL_SetRenderDrawColor(renderer, a.color.r, a.color.g, a.color.b, a.color.a);
         SDL_RenderFillRectF(renderer, &target);
         return true;
     }
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
     SDL_Rect source;
-    if (!wholePixels(a.u, c.u, item.texture->width(), source.x, source.w) ||
-        !wholePixels(a.v, c.v, item.texture->height(), source.y, source.h)) {
+    if (!wholePixels(a.u, c.u, textureWidth, source.x, source.w) ||
+        !wholePixels(a.v, c.v, textureHeight, source.y, source.h)) {
         return false;
     }
+    const SDL_FRect target = copyTarget(a, c, source.w, source.h);
     int flip = SDL_FLIP_NONE;
     if ((c.x < a.x) != (c.u < a.u)) {
         flip |= SDL_FLIP_HORIZONTAL;

@@ -15,7 +15,9 @@ class Texture;
 
 // Puts a draw list on an SDL renderer, GPU or software. Unrotated rectangles in one colour go
 // through SDL's copy path (much faster in software); everything else is textured triangles.
-// Textures are uploaded on first use and kept on the Texture until it changes.
+// Textures are uploaded on first use and kept on the Texture until it changes. Textures made
+// from files are uploaded from the set nearest the output scale, resized once to that scale
+// when the set's differs, so sprites at their own size are copied pixel for pixel.
 class SdlPainter {
   public:
     // Textures are kept in SDL's native pixel order, and offscreen targets should be too: its
@@ -26,6 +28,11 @@ class SdlPainter {
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // Output pixels per unit of a texture's size (per design pixel, for the game's art). A new
+    // scale uploads the file-made textures again, once each, as they are next drawn.
+    void setOutputScale(float scale);
+    float outputScale() const { return scale; }
 
     // Clears the whole output to black (the bars), fills the viewport with the background and
     // draws the list, whose pixels count from the viewport's top left.
@@ -45,6 +52,7 @@ class SdlPainter {
 
     SDL_Renderer* renderer;
     std::uint64_t id;
+    float scale = 1;
     // Uploads outlive the painter on their textures; this tells them whether the renderer that
     // owns their SDL texture is still there to destroy it.
     std::shared_ptr<char> alive;

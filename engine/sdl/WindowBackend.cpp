@@ -99,6 +99,9 @@ void WindowBackend::updateScreen() {
     viewport = letterbox(static_cast<int>(output.x), static_cast<int>(output.y), config.designWidth,
                          config.designHeight);
     scene.setScreenSize({static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    if (painter) {
+        painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
+    }
 }
 
 void WindowBackend::pointer(PointerAction action, Vec2 windowPoint) {

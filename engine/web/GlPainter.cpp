@@ -111,11 +111,6 @@ std::uint64_t nextPainterId() {
     return ++counter;
 }
 
-bool needsUpload(const Texture& texture, std::uint64_t painter) {
-    const Texture::UploadSlot& slot = texture.uploadSlot();
-    return slot.ownerId != painter || slot.version != texture.version() || !slot.upload;
-}
-
 void clearTo(Color color) {
     glClearColor(color.r, color.g, color.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -143,16 +138,26 @@ GlPainter::~GlPainter() {
     }
 }
 
+void GlPainter::setOutputScale(float outputScale) {
+    scale = outputScale > 0 ? outputScale : 1;
+}
+
+bool GlPainter::needsUpload(const Texture& texture) const {
+    const Texture::UploadSlot& slot = texture.uploadSlot();
+    return slot.ownerId != id || slot.version != texture.version() || !slot.upload ||
+           (texture.followsOutputScale() && slot.outputScale != scale);
+}
+
 // Textures drawn for the first time are decoded together, then every item's triangles are
 // unrolled into the frame's buffer and grouped into batches.
 void GlPainter::collect(const DrawList& list) {
     std::vector<const Texture*> fresh;
     for (const DrawItem& item : list.items()) {
-        if (item.texture && needsUpload(*item.texture, id)) {
+        if (item.texture && needsUpload(*item.texture)) {
             fresh.push_back(item.texture);
         }
     }
-    Texture::decodeTogether(fresh);
+    Texture::decodeTogether(fresh, scale);
 
     streamed.clear();
     batches.clear();
@@ -176,9 +181,10 @@ GLuint GlPainter::textureFor(const Texture* texture) {
         return white;
     }
     Texture::UploadSlot& slot = texture->uploadSlot();
-    if (needsUpload(*texture, id)) {
+    if (needsUpload(*texture)) {
         slot.upload.reset();
-        const Image& image = texture->image();
+        // The nearest set as it is: the GPU scales it the rest of the way as it draws.
+        const Image& image = texture->imageNear(scale);
         if (image.width > 0 && image.height > 0) {
             slot.upload = std::make_unique<GlUpload>(
                 makeTexture(image.width, image.height, image.rgba.data(), texture->smooth), alive);
@@ -187,6 +193,7 @@ GLuint GlPainter::textureFor(const Texture* texture) {
         }
         slot.ownerId = id;
         slot.version = texture->version();
+        slot.outputScale = scale;
     }
     const auto* upload = static_cast<const GlUpload*>(slot.upload.get());
     return upload ? upload->texture : 0;

@@ -35,6 +35,8 @@ class GlPainter {
 
     // Draw calls of the last frame.
     int drawCalls() const { return calls; }
+    // Output pixels per design pixel: which of the art's sets is uploaded.
+    void setOutputScale(float outputScale);
 
   private:
     struct Batch {
@@ -43,6 +45,7 @@ class GlPainter {
         GLint first;
         GLsizei count;
     };
+    bool needsUpload(const Texture& texture) const;
     void collect(const DrawList& list);
     GLuint textureFor(const Texture* texture);
     void drawBatch(const Batch& batch, const Viewport& viewport, int outputHeight);
@@ -56,6 +59,7 @@ class GlPainter {
     std::vector<Vertex> streamed;
     std::vector<Batch> batches;
     int calls = 0;
+    float scale = 1;
     // Uploads outlive the painter on their textures; this tells them whether it is still there.
     std::shared_ptr<char> alive;
 };

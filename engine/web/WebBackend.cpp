@@ -163,6 +163,7 @@ void WebBackend::drawFrame(World& drawn) {
     const double started = emscripten_get_now();
     fitCanvas();
     collectFrame(drawn, list, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
     const Camera* camera = drawn.mainCamera();
     painter->paint(list, viewport, stats.outputWidth, stats.outputHeight,
                    camera ? camera->background : Color{0, 0, 0, 1}, config.bars);

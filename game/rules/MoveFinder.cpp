@@ -6,9 +6,11 @@
 namespace game::rules {
 namespace {
 
-// Bit no - 1 stands for cell no, so a column is seven consecutive bits.
+// Bit no - 1 stands for cell no: a column is seven consecutive bits from its bottom cell up, a
+// row every seventh bit.
 using Mask = std::uint64_t;
 constexpr Mask AllCells = (Mask{1} << CellCount) - 1;
+constexpr Mask ColumnBits = (Mask{1} << N) - 1;
 
 constexpr Mask bottomCells() {
     Mask m = 0;
@@ -29,6 +31,49 @@ constexpr Mask withNeighbours(Mask g) {
     return g | ((g & ~TopCells) << 1) | ((g & ~BottomCells) >> 1) | ((g << N) & AllCells) | (g >> N);
 }
 
+constexpr Mask lineMask(Dir dir, int t) {
+    return dir == Dir::R ? BottomCells << (N - t) : ColumnBits << (N * (t - 1));
+}
+
+// The cells of a line after a roll by step, as the roll arithmetic moves them: a row to the right
+// for a positive step (a rotation through the columns), a column down (towards its bottom bit).
+constexpr Mask rolled(Mask cells, Dir dir, int t, int step) {
+    const int s = ((step % N) + N) % N;
+    if (dir == Dir::R) {
+        return ((cells << (N * s)) | (cells >> (N * (N - s)))) & lineMask(Dir::R, t);
+    }
+    const int base = N * (t - 1);
+    const Mask field = cells >> base;
+    return (((field >> s) | (field << (N - s))) & ColumnBits) << base;
+}
+
+// True when a group of MIN_BLOCK or more of one colour holds a seed.
+bool groupThrough(Mask seeds, Mask colour) {
+    while (seeds != 0) {
+        Mask g = seeds & (~seeds + 1);
+        while (true) {
+            const Mask grown = withNeighbours(g) & colour;
+            if (std::popcount(grown) >= MIN_BLOCK) {
+                return true;
+            }
+            if (grown == g) {
+                break;
+            }
+            g = grown;
+        }
+        seeds &= ~g;
+    }
+    return false;
+}
+
+// One colour of a line with the cells off the line fixed. A roll only moves the line's cells, so
+// a new group must hold one of them; what stays off the line is worked out once per line.
+struct LineColour {
+    Mask onLine;  // where the line shows this colour before the roll
+    Mask offLine; // this colour everywhere else
+    Mask touched; // the line's cells next to this colour off the line
+};
+
 using ColourMasks = std::array<Mask, MAX_COLOR>;
 
 ColourMasks colourMasks(const Board& board) {
@@ -41,57 +86,47 @@ ColourMasks colourMasks(const Board& board) {
     return masks;
 }
 
-// Grows seed within colour; true as soon as it reaches MIN_BLOCK, else component is the whole
-// (smaller) group.
-bool growsToGroup(Mask seed, Mask colour, Mask& component) {
-    Mask g = seed;
-    while (true) {
-        const Mask grown = withNeighbours(g) & colour;
-        if (std::popcount(grown) >= MIN_BLOCK) {
-            return true;
+// Which rolls of one line make a group.
+class LineRolls {
+  public:
+    LineRolls(const ColourMasks& colours, Dir lineDir, int t)
+        : dir(lineDir), index(t), line(lineMask(lineDir, t)) {
+        for (const Mask colour : colours) {
+            if ((colour & line) != 0) {
+                const Mask offLine = colour & ~line;
+                present[count++] = {colour & line, offLine, withNeighbours(offLine) & line};
+            }
         }
-        if (grown == g) {
-            component = g;
-            return false;
-        }
-        g = grown;
     }
-}
 
-bool rollMakesGroup(const ColourMasks& board, const RollEntries& roll) {
-    Mask line = 0;
-    for (const gelenObject& entry : roll) {
-        line |= bit(entry.no);
-    }
-    ColourMasks rolled = board;
-    for (Mask& m : rolled) {
-        m &= ~line;
-    }
-    for (const gelenObject& entry : roll) {
-        if (entry.face != Empty) {
-            rolled[static_cast<std::size_t>(colorOfFace(entry.face))] |= bit(entry.no);
+    bool makesGroup(int step) const {
+        for (int k = 0; k < count; ++k) {
+            const LineColour& c = present[static_cast<std::size_t>(k)];
+            const Mask seeds = rolled(c.onLine, dir, index, step);
+            // Alone on the line and out of reach of its colour, fewer than four cannot group.
+            if ((seeds & c.touched) == 0 && std::popcount(seeds) < MIN_BLOCK) {
+                continue;
+            }
+            if (groupThrough(seeds, c.offLine | seeds)) {
+                return true;
+            }
         }
+        return false;
     }
-    Mask searched = 0;
-    for (const gelenObject& entry : roll) {
-        if (entry.face == Empty || (searched & bit(entry.no)) != 0) {
-            continue;
-        }
-        Mask component = 0;
-        if (growsToGroup(bit(entry.no), rolled[static_cast<std::size_t>(colorOfFace(entry.face))],
-                         component)) {
-            return true;
-        }
-        searched |= component;
-    }
-    return false;
-}
+
+  private:
+    Dir dir;
+    int index;
+    Mask line;
+    std::array<LineColour, N> present{};
+    int count = 0;
+};
 
 // The first step, in the order tried, whose roll of line t (a row or column index) makes a group.
-std::optional<int> firstGroupStep(const Board& board, const ColourMasks& masks, Dir dir, int t) {
-    const int line = dir == Dir::R ? N + 1 - t : t;
+std::optional<int> firstGroupStep(const ColourMasks& colours, Dir dir, int t) {
+    const LineRolls rolls(colours, dir, t);
     for (int i = 1; i <= N; ++i) {
-        if (i != t && rollMakesGroup(masks, getRollChanged(board, dir, line, i - t))) {
+        if (i != t && rolls.makesGroup(i - t)) {
             return i - t;
         }
     }
@@ -104,7 +139,7 @@ std::optional<HintObj> getHint(const Board& board) {
     // A roll's outcome depends only on its line and step, and every cell of a line tries the
     // same steps: a line that failed for one cell fails for all, so each line is tried once,
     // where the cell-by-cell order first reaches it.
-    const ColourMasks masks = colourMasks(board);
+    const ColourMasks colours = colourMasks(board);
     std::array<bool, N + 1> rowTried{};
     std::array<bool, N + 1> colTried{};
     for (int row = 1; row <= N; ++row) {
@@ -112,13 +147,13 @@ std::optional<HintObj> getHint(const Board& board) {
             const int no = cellNumber(row, col);
             if (!rowTried[static_cast<std::size_t>(row)]) {
                 rowTried[static_cast<std::size_t>(row)] = true;
-                if (const std::optional<int> step = firstGroupStep(board, masks, Dir::R, row)) {
+                if (const std::optional<int> step = firstGroupStep(colours, Dir::R, row)) {
                     return HintObj{Dir::R, *step, no};
                 }
             }
             if (!colTried[static_cast<std::size_t>(col)]) {
                 colTried[static_cast<std::size_t>(col)] = true;
-                if (const std::optional<int> step = firstGroupStep(board, masks, Dir::C, col)) {
+                if (const std::optional<int> step = firstGroupStep(colours, Dir::C, col)) {
                     return HintObj{Dir::C, *step, no};
                 }
             }

@@ -38,13 +38,14 @@ std::vector<int> blastCandidates(int n) {
 PassScore calculate(const std::vector<std::vector<int>>& adj) {
     PassScore pass;
     for (const std::vector<int>& group : adj) {
+        if (group.empty()) {
+            continue;
+        }
+        const int size = static_cast<int>(group.size());
         pass.all.insert(pass.all.end(), group.begin(), group.end());
-        pass.points += groupBonus(static_cast<int>(group.size()));
+        pass.groups.push_back({group, PointsPerCell * size + groupBonus(size)});
+        pass.points += pass.groups.back().points;
     }
-    if (pass.all.empty()) {
-        return {};
-    }
-    pass.points += PointsPerCell * static_cast<int>(pass.all.size());
     return pass;
 }
 

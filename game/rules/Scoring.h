@@ -5,11 +5,18 @@
 
 namespace game::rules {
 
-// The outcome of one pass: every cell of its groups, group after group, and the points it earns.
-// A pass with cells sounds the burst once.
+// One group of a pass and what it alone earns.
+struct GroupScore {
+    std::vector<int> cells;
+    int points = 0;
+};
+
+// The outcome of one pass: every cell of its groups, group after group, and the points it earns
+// (the sum of its groups' points). A pass with cells sounds the burst once.
 struct PassScore {
     std::vector<int> all;
     int points = 0;
+    std::vector<GroupScore> groups;
 };
 
 // Ten points a cell, and a bonus of 100 for every cell past six in a group.

@@ -1,9 +1,6 @@
-#include "engine/headless/HeadlessBackend.h"
 #include "game/MainPage.h"
 #include "game/rules/MoveFinder.h"
-#include "host/GameRuntime.h"
-#include "host/tests/DriveProcess.h"
-#include "tools/DriveSession.h"
+#include "host/tests/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,38 +20,12 @@ constexpr const char* DeadBoard = R"(
     3451234
     4512345)";
 
-// The game in this process, driven through the same protocol, so that the test can hand the
-// game page a board that no deal would give.
-class InProcessGame {
-  public:
-    InProcessGame() : runtime(options(), presenter), backend(runtime.world(), {}), drive(runtime, backend) {}
-
-    json send(const json& command) { return json::parse(drive.answer(command.dump())); }
-    game::MainPage* page() { return orbtangle::GameStateReader(runtime.world()).gamePage(); }
-    void step(long long frames) { send({{"cmd", "step"}, {"frames", frames}}); }
-
-  private:
-    static orbtangle::HostOptions options() {
-        orbtangle::HostOptions o;
-        o.headless = true;
-        o.dataDir = orbtangle::testing::freshFolder("deadboard");
-        o.seed = 21;
-        orbtangle::prepareProcess(o);
-        return o;
-    }
-
-    orbtangle::LoggingPresenter presenter;
-    orbtangle::GameRuntime runtime;
-    engine::HeadlessBackend backend;
-    orbtangle::DriveSession drive;
-};
-
 TEST(WholeGame, ADeadBoardIsRecoveredByANewDealAtTheSameLevel) {
     const auto dead = rules::Board::fromText(DeadBoard);
     ASSERT_TRUE(dead);
     ASSERT_FALSE(rules::getHint(*dead)) << "the test board must hold no move";
 
-    InProcessGame game;
+    orbtangle::testing::InProcessGame game("deadboard", 21);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

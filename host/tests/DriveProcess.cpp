@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -52,6 +54,10 @@ DriveProcess::DriveProcess(const std::filesystem::path& dataDir, std::vector<std
     std::vector<std::string> args{ORBTANGLE_EXECUTABLE, "--headless", "--drive", "--data-dir",
                                   dataDir.string()};
     args.insert(args.end(), options.begin(), options.end());
+    const auto fps = std::find(options.begin(), options.end(), "--fps");
+    if (fps != options.end() && fps + 1 != options.end()) {
+        dragHold = dragHoldFrames(1.0 / std::stod(*(fps + 1)));
+    }
     std::vector<char*> argv;
     for (std::string& a : args) {
         argv.push_back(a.data());
@@ -159,7 +165,7 @@ bool DriveProcess::playOneMove() {
     send(designPoint("press", drag.press));
     step(1);
     send(designPoint("move", drag.hold));
-    step(DragHoldFrames);
+    step(dragHold);
     send({{"cmd", "release"}});
     step(1);
     for (long long spent = 0; spent < SettleLimit; spent += SettleStep) {

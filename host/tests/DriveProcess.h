@@ -1,5 +1,6 @@
 #pragma once
 #include "game/rules/Board.h"
+#include "tools/Bot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,8 @@ class DriveProcess {
     int fromChild = -1;
     int pid = -1;
     std::string pending;
+    // Frames a drag is held before its release, for the session's frame rate.
+    long long dragHold = dragHoldFrames(1.0 / 60);
 };
 
 std::filesystem::path freshFolder(const std::string& name);

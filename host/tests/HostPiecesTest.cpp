@@ -1,6 +1,10 @@
 #include "data/GameConfig.h"
+#include "data/publicMethods.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/io/Prefs.h"
 #include "game/rules/Drag.h"
 #include "host/DesktopSettings.h"
+#include "host/GameRuntime.h"
 #include "host/NetworkProbe.h"
 #include "host/WebPages.h"
 #include "host/tests/DriveProcess.h"
@@ -154,5 +158,48 @@ INSTANTIATE_TEST_SUITE_P(Bot, PlanDragTest,
                                            rules::HintObj{rules::Dir::C, -6, rules::cellNumber(7, 7)},
                                            rules::HintObj{rules::Dir::C, 3, rules::cellNumber(4, 2)},
                                            rules::HintObj{rules::Dir::C, -3, rules::cellNumber(4, 2)}));
+
+// Sets two values in every update and reads the file back meanwhile.
+class PrefsWriter : public engine::Component {
+  public:
+    explicit PrefsWriter(std::filesystem::path storeFile) : file(std::move(storeFile)) {}
+    void onUpdate() override {
+        ++frame;
+        publicMethods::SaveIntPrefs("writerFrame", frame);
+        publicMethods::SaveStringPrefs("writerText", "frame " + std::to_string(frame));
+        onDiskMidFrame.push_back(engine::Prefs(file).getInt("writerFrame"));
+    }
+    std::vector<int> onDiskMidFrame;
+
+  private:
+    std::filesystem::path file;
+    int frame = 0;
+};
+
+TEST(GameRuntime, WritesTheStoreAtTheEndOfEachFrameThatChangedIt) {
+    HostOptions options;
+    options.headless = true;
+    options.dataDir = orbtangle::testing::freshFolder("coalesced-prefs");
+    prepareProcess(options);
+    engine::Prefs store(*options.dataDir / "own-prefs.json");
+    publicMethods::usePrefs(&store);
+    {
+        LoggingPresenter presenter;
+        GameRuntime runtime(options, presenter);
+        engine::HeadlessBackend backend(runtime.world());
+        auto& writer = runtime.world().create("Writer").addComponent<PrefsWriter>(store.file());
+        backend.step();
+        backend.step();
+        // Each frame's values are still the previous frame's on disk until that frame ends.
+        EXPECT_THAT(writer.onDiskMidFrame, ElementsAre(0, 1));
+        engine::Prefs onDisk(store.file());
+        EXPECT_EQ(onDisk.getInt("writerFrame"), 2);
+        EXPECT_EQ(onDisk.getString("writerText"), "frame 2");
+    }
+    // Without the runtime the store writes through again.
+    store.setInt("afterwards", 1);
+    EXPECT_EQ(engine::Prefs(store.file()).getInt("afterwards"), 1);
+    publicMethods::usePrefs(nullptr);
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,26 @@ double changedShare(const engine::Image& a, const engine::Image& b, Box box) {
         }
     }
     return all == 0 ? 0 : static_cast<double>(changed) / all;
+}
+
+// How much redder than blue the bright pixels of the box are, on average: white digits read
+// about 0, warm ones well above.
+double warmthOfBrightPixels(const engine::Image& image, Box box) {
+    double warmth = 0;
+    int bright = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+        for (int x = box.left; x < box.right; ++x) {
+            const auto at = static_cast<std::size_t>((y * image.width + x) * 4);
+            const int r = image.rgba[at];
+            const int g = image.rgba[at + 1];
+            const int b = image.rgba[at + 2];
+            if (std::max({r, g, b}) > 170) {
+                warmth += r - b;
+                ++bright;
+            }
+        }
+    }
+    return bright == 0 ? 0 : warmth / bright;
 }
 
 class ReviewSheet : public ::testing::Test {
@@ -87,9 +108,10 @@ class ReviewSheet : public ::testing::Test {
 
 TEST_F(ReviewSheet, WritesOnePictureForEveryScreen) {
     EXPECT_TRUE(written);
-    for (const char* name : {"01-MenuPage", "02-HelpPage", "03-HighPage", "04-LevelPage", "05-MainPage",
-                             "06-MainPage-score", "07-Tip", "08-PausedWin", "09-Nomorewin", "10-LevelChear",
-                             "11-TimeOutWin", "12-MenuPage", "13-Popup", "14-UpdateView", "15-Toast"}) {
+    for (const char* name :
+         {"01-MenuPage", "02-HelpPage", "03-HighPage", "04-LevelPage", "05-MainPage", "06-MainPage-score",
+          "07-Tip", "08-PausedWin", "09-Nomorewin", "10-LevelChear", "11-TimeOutWin", "12-MainPage-blast",
+          "13-MainPage-combo", "14-MainPage-hurry", "15-MenuPage", "16-Popup", "17-UpdateView", "18-Toast"}) {
         const engine::Image image = shot(name);
         EXPECT_EQ(image.width, 480) << name;
         EXPECT_EQ(image.height, 800) << name;
@@ -129,12 +151,34 @@ TEST_F(ReviewSheet, PicturesTheNoMoreMovesWindowOpen) {
     EXPECT_GT(changedShare(board, window, {120, 350, 360, 450}), 0.7);
 }
 
-// The tip banner stands where the game page puts its banners, at the bottom below the board.
+// A bomb's blast flashes over its neighbourhood (the bomb in row 4, column 3), and the cleared
+// group's points stand over the board.
+TEST_F(ReviewSheet, PicturesABombBlastOverItsNeighbourhood) {
+    const engine::Image board = shot("06-MainPage-score");
+    const engine::Image blast = shot("12-MainPage-blast");
+    ASSERT_FALSE(board.rgba.empty() || blast.rgba.empty());
+    EXPECT_GT(changedShare(board, blast, {90, 320, 260, 510}), 0.6);
+    // Outside it, beyond the shaken board's few pixels, the board is as it was.
+    EXPECT_LT(changedShare(board, blast, {0, 720, 480, 800}), 0.05);
+}
+
+// In the last ten seconds the clock's digits turn warm.
+TEST_F(ReviewSheet, PicturesTheClockWarmInTheLastSeconds) {
+    const engine::Image calm = shot("06-MainPage-score");
+    const engine::Image hurry = shot("14-MainPage-hurry");
+    ASSERT_FALSE(calm.rgba.empty() || hurry.rgba.empty());
+    // The digits only, inside the plate's golden rim.
+    const Box clock{190, 738, 290, 766};
+    EXPECT_GT(warmthOfBrightPixels(hurry, clock), warmthOfBrightPixels(calm, clock) + 60)
+        << warmthOfBrightPixels(calm, clock) << " calm";
+}
+
+// The tip banner stands where the game page puts its banners, between the board and the clock.
 TEST_F(ReviewSheet, PicturesTheTipWhereTheGameShowsIt) {
     const engine::Image board = shot("06-MainPage-score");
     const engine::Image tip = shot("07-Tip");
     ASSERT_FALSE(board.rgba.empty() || tip.rgba.empty());
-    EXPECT_GT(changedShare(board, tip, {100, 730, 380, 760}), 0.3);
+    EXPECT_GT(changedShare(board, tip, {100, 700, 380, 728}), 0.3);
     EXPECT_LT(changedShare(board, tip, {0, 0, 200, 60}), 0.05);
 }
 

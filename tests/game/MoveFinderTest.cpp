@@ -153,6 +153,19 @@ Board nearlyDeadBoard(engine::Random& random) {
     return b;
 }
 
+// Five-colour diagonal stripes hold no move; a few random cells then make groups of three and
+// near misses everywhere, on and off every line.
+Board changedStripes(engine::Random& random) {
+    Board b;
+    for (int no = 1; no <= CellCount; ++no) {
+        b.setBlock(no, (rowOf(no) + colOf(no)) % 5 + 1);
+    }
+    for (int changes = random.range(1, 6); changes > 0; --changes) {
+        b.setBlock(random.range(1, CellCount + 1), random.range(1, 6));
+    }
+    return b;
+}
+
 struct BoardSource {
     const char* name;
     std::function<Board(engine::Random&)> make;
@@ -165,6 +178,7 @@ TEST(GetHint, AgreesWithTheStraightforwardSearchOnRandomBoards) {
         {"nine plain faces", [](engine::Random& r) { return uniformBoard(r, 9); }},
         {"every face, bombs included", [](engine::Random& r) { return uniformBoard(r, TotalFrames); }},
         {"nearly dead", nearlyDeadBoard},
+        {"five-colour stripes, a few cells changed", changedStripes},
     };
     int dead = 0;
     int live = 0;

@@ -29,17 +29,32 @@ std::vector<std::vector<int>> groupsOfSizes(const std::vector<int>& sizes) {
 struct ScoreCase {
     std::vector<int> sizes;
     int points;
+    // What each group earns on its own, as its "+N" shows.
+    std::vector<int> groupPoints;
 };
 
 TEST(Calculate, TenACellAndABonusForGroupsOfSevenOrMore) {
     const ScoreCase cases[] = {
-        {{4}, 40},     {{6}, 60},     {{7}, 170},       {{8}, 280}, {{10}, 500},
-        {{4, 7}, 210}, {{7, 7}, 340}, {{4, 4, 5}, 130}, {{}, 0},
+        {{4}, 40, {40}},
+        {{6}, 60, {60}},
+        {{7}, 170, {170}},
+        {{8}, 280, {280}},
+        {{10}, 500, {500}},
+        {{4, 7}, 210, {40, 170}},
+        {{7, 7}, 340, {170, 170}},
+        {{4, 4, 5}, 130, {40, 40, 50}},
+        {{}, 0, {}},
     };
     for (const ScoreCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.sizes));
         const PassScore pass = calculate(groupsOfSizes(c.sizes));
         EXPECT_EQ(pass.points, c.points);
+        std::vector<int> perGroup;
+        for (std::size_t g = 0; g < pass.groups.size(); ++g) {
+            perGroup.push_back(pass.groups[g].points);
+            EXPECT_EQ(pass.groups[g].cells.size(), static_cast<std::size_t>(c.sizes[g]));
+        }
+        EXPECT_EQ(perGroup, c.groupPoints);
         EXPECT_EQ(pass.all.size(),
                   static_cast<std::size_t>(std::accumulate(c.sizes.begin(), c.sizes.end(), 0)));
     }

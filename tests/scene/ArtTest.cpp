@@ -1,9 +1,14 @@
 #include "scene/Art.h"
+#include "core/fonts/Glyphs.h"
 #include "engine/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Files.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Png.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+
+#include "tests/engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +31,7 @@ TEST(Art, ReadsTheManifestAndBothFonts) {
     for (const char* face : {"font1", "font2"}) {
         const scene::FontInfo* font = art().font(face);
         ASSERT_NE(font, nullptr) << face;
-        EXPECT_EQ(font->widths.size(), font->fontMode.size()) << face;
+        EXPECT_EQ(font->widths.size(), Corvel::Core::Fonts::splitGlyphs(font->fontMode).size()) << face;
     }
 }
 
@@ -55,6 +60,28 @@ TEST(Art, TexturesAreLoadedOnceAtTheirSize) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, art().texture("btn_wide"));
     EXPECT_EQ(first->width(), art().image("btn_wide")->width);
+}
+
+TEST(Art, TexturesDrawTheSetNearestTheOutputScale) {
+    auto wide = art().texture("btn_wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->imageNear(1).width, 600) << "three 200-pixel frames drawn at scale 1";
+    EXPECT_EQ(wide->imageNear(2).width, 1200);
+    wide->releasePixels();
+}
+
+// A manifest written before images came in sets still gives its one file.
+TEST(Art, AnEntryWithoutSetsIsDrawnFromItsOwnFile) {
+    engine::iotest::TempFolder folder;
+    ASSERT_TRUE(engine::Files::writeText(folder / "manifest.json",
+                                         R"({"dot": {"file": "dot.png", "w": 2, "h": 2, "scale": 2}})"));
+    engine::Image pixels{2, 2, std::vector<std::uint8_t>(16, 255)};
+    ASSERT_TRUE(engine::Files::writeBytes(folder / "dot.png", *engine::Png::encode(pixels)));
+    scene::Art catalog(folder.path());
+    auto dot = catalog.texture("dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->scaleNear(1), 2);
+    EXPECT_EQ(dot->imageNear(1).width, 2);
 }
 
 struct FrameCase {

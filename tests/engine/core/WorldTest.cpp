@@ -2,9 +2,12 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 
+#include "engine/Random.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@ class Recorder : public Component {
   public:
     Recorder(std::vector<std::string>& journal, std::string tag) : log(journal), name(std::move(tag)) {}
     std::function<void()> onUpdateDo;
+    std::function<void()> onLateDo;
 
     void onStart() override { log.push_back(name + ".start"); }
     void onUpdate() override {
@@ -26,7 +30,12 @@ class Recorder : public Component {
             onUpdateDo();
         }
     }
-    void onLateUpdate() override { log.push_back(name + ".late"); }
+    void onLateUpdate() override {
+        log.push_back(name + ".late");
+        if (onLateDo) {
+            onLateDo();
+        }
+    }
     void onDestroy() override { log.push_back(name + ".destroy"); }
     void onPointerDown() override { log.push_back(name + ".down"); }
     void onPointerDrag() override { log.push_back(name + ".drag"); }
@@ -90,6 +99,25 @@ TEST_F(WorldFixture, ComponentAddedDuringUpdateStartsNextFrame) {
                                      "a.late", "b.late"));
 }
 
+TEST_F(WorldFixture, ComponentsAddedOrSwitchedOnBetweenFramesStartInTheNextFrame) {
+    auto& o = world.create("A");
+    recorder(o, "a");
+    world.step();
+    world.step();
+    recorder(o, "b");
+    world.step();
+    auto& later = world.create("L");
+    auto& l = recorder(later, "l");
+    l.setEnabled(false);
+    world.step();
+    l.setEnabled(true);
+    world.step();
+    EXPECT_THAT(journal,
+                ElementsAre("a.start", "a.update", "a.late", "a.update", "a.late", "b.start", "a.update",
+                            "b.update", "a.late", "b.late", "a.update", "b.update", "a.late", "b.late",
+                            "l.start", "a.update", "b.update", "l.update", "a.late", "b.late", "l.late"));
+}
+
 TEST_F(WorldFixture, DestructionIsDeferredToTheEndOfThePhaseAndChildrenGoFirst) {
     auto& parent = world.create("P");
     auto& child = world.create("C", &parent);
@@ -117,6 +145,23 @@ TEST_F(WorldFixture, MarkedObjectsGetNoMoreUpdatesInTheSamePhase) {
     EXPECT_THAT(journal, ElementsAre("a.start", "b.start", "a.update", "b.destroy", "a.late"));
 }
 
+TEST_F(WorldFixture, FrameEndWorkRunsLastAfterTheDrawingAndTheLastTeardown) {
+    struct JournalDrawer : FrameDrawer {
+        std::vector<std::string>& log;
+        explicit JournalDrawer(std::vector<std::string>& journal) : log(journal) {}
+        void drawFrame(World&) override { log.push_back("draw"); }
+    } drawer(journal);
+    world.setDrawer(&drawer);
+    world.atFrameEnd([&] { journal.push_back("end"); });
+    recorder(world.create("A"), "a");
+    auto& c = recorder(world.create("C"), "c");
+    c.onLateDo = [&] { c.sceneObject().destroy(); };
+    world.step();
+    world.step();
+    EXPECT_THAT(journal, ElementsAre("a.start", "c.start", "a.update", "c.update", "a.late", "c.late",
+                                     "c.destroy", "draw", "end", "a.update", "a.late", "draw", "end"));
+}
+
 TEST_F(WorldFixture, ComponentCanDestroyItselfWhileItsObjectStays) {
     auto& o = world.create("A");
     auto& r = recorder(o, "a");
@@ -126,6 +171,208 @@ TEST_F(WorldFixture, ComponentCanDestroyItselfWhileItsObjectStays) {
     EXPECT_FALSE(ref);
     EXPECT_TRUE(o.components().empty());
     EXPECT_EQ(world.roots().size(), 1u);
+}
+
+// Roots A, B, C (with a child D) and E (inactive), and F whose component is disabled; every
+// component started by the first frame. In the second frame a's update changes the scene.
+struct MidFrameScene {
+    std::vector<std::string> journal;
+    World world;
+    Recorder& recorder(SceneObject& o, const std::string& tag) {
+        return o.addComponent<Recorder>(journal, tag);
+    }
+
+    SceneObject& A = world.create("A");
+    SceneObject& B = world.create("B");
+    SceneObject& C = world.create("C");
+    SceneObject& D = world.create("D", &C);
+    SceneObject& E = world.create("E");
+    SceneObject& F = world.create("F");
+    Recorder& a = recorder(A, "a");
+    Recorder& b = recorder(B, "b");
+    Recorder& c = recorder(C, "c");
+    Recorder& d = recorder(D, "d");
+    Recorder& e = recorder(E, "e");
+    Recorder& f = recorder(F, "f");
+
+    MidFrameScene() {
+        E.setActive(false);
+        f.setEnabled(false);
+    }
+};
+
+struct MidFrameCase {
+    const char* name;
+    std::function<void(MidFrameScene&)> change;
+    std::vector<std::string> secondAndThirdFrames;
+};
+
+TEST(MidFrameChanges, TakeEffectFromTheNextPhaseOrFrameAsTheyAlwaysHave) {
+    using S = MidFrameScene;
+    const std::vector<std::string> unchanged{"a.update", "b.update", "c.update", "d.update",
+                                             "a.late",   "b.late",   "c.late",   "d.late"};
+    const std::vector<std::string> withoutB{"a.update", "c.update", "d.update", "a.late", "c.late", "d.late"};
+    auto frames = [](std::vector<std::string> second, std::vector<std::string> third) {
+        second.insert(second.end(), third.begin(), third.end());
+        return second;
+    };
+    const MidFrameCase cases[] = {
+        {"nothing changes", [](S&) {}, frames(unchanged, unchanged)},
+        {"a later object deactivated is skipped at once", [](S& s) { s.B.setActive(false); },
+         frames(withoutB, withoutB)},
+        {"a later component disabled is skipped at once", [](S& s) { s.b.setEnabled(false); },
+         frames(withoutB, withoutB)},
+        {"a deactivated parent takes its children along", [](S& s) { s.C.setActive(false); },
+         frames({"a.update", "b.update", "a.late", "b.late"}, {"a.update", "b.update", "a.late", "b.late"})},
+        {"an object deactivating itself gets no late update", [](S& s) { s.A.setActive(false); },
+         frames({"a.update", "b.update", "c.update", "d.update", "b.late", "c.late", "d.late"},
+                {"b.update", "c.update", "d.update", "b.late", "c.late", "d.late"})},
+        {"switched off and on again in one update changes nothing",
+         [](S& s) {
+             s.B.setActive(false);
+             s.b.setEnabled(false);
+             s.B.setActive(true);
+             s.b.setEnabled(true);
+         },
+         frames(unchanged, unchanged)},
+        {"an object activated mid-frame starts in the next frame", [](S& s) { s.E.setActive(true); },
+         frames(unchanged, {"e.start", "a.update", "b.update", "c.update", "d.update", "e.update", "a.late",
+                            "b.late", "c.late", "d.late", "e.late"})},
+        {"a component enabled mid-frame starts in the next frame", [](S& s) { s.f.setEnabled(true); },
+         frames(unchanged, {"f.start", "a.update", "b.update", "c.update", "d.update", "f.update", "a.late",
+                            "b.late", "c.late", "d.late", "f.late"})},
+        {"a component added mid-frame starts in the next frame", [](S& s) { s.recorder(s.B, "b2"); },
+         frames(unchanged, {"b2.start", "a.update", "b.update", "b2.update", "c.update", "d.update", "a.late",
+                            "b.late", "b2.late", "c.late", "d.late"})},
+        {"an object re-parented under an inactive one is skipped at once", [](S& s) { s.B.setParent(&s.E); },
+         frames(withoutB, withoutB)},
+        {"an object re-parented out from under a deactivated parent keeps running",
+         [](S& s) {
+             s.C.setActive(false);
+             s.D.setParent(nullptr);
+         },
+         frames({"a.update", "b.update", "d.update", "a.late", "b.late", "d.late"},
+                {"a.update", "b.update", "d.update", "a.late", "b.late", "d.late"})},
+        {"re-parenting moves an object in the order from the next phase", [](S& s) { s.B.setParent(&s.D); },
+         frames({"a.update", "b.update", "c.update", "d.update", "a.late", "c.late", "d.late", "b.late"},
+                {"a.update", "c.update", "d.update", "b.update", "a.late", "c.late", "d.late", "b.late"})},
+        {"a destroyed parent goes down with its children at the end of the phase",
+         [](S& s) { s.C.destroy(); },
+         frames({"a.update", "b.update", "d.destroy", "c.destroy", "a.late", "b.late"},
+                {"a.update", "b.update", "a.late", "b.late"})},
+        {"a destroyed component gets no more hooks", [](S& s) { s.d.destroy(); },
+         frames({"a.update", "b.update", "c.update", "d.destroy", "a.late", "b.late", "c.late"},
+                {"a.update", "b.update", "c.update", "a.late", "b.late", "c.late"})},
+    };
+    for (const MidFrameCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        MidFrameScene scene;
+        scene.world.step();
+        scene.journal.clear();
+        bool changed = false;
+        scene.a.onUpdateDo = [&] {
+            if (!changed) {
+                changed = true;
+                testCase.change(scene);
+            }
+        };
+        scene.world.step();
+        scene.world.step();
+        EXPECT_EQ(scene.journal, testCase.secondAndThirdFrames);
+    }
+}
+
+// Every component whose object stands in the tree, in tree order, when it is live.
+void liveInTreeOrder(const SceneObject& o, std::vector<Component*>& out) {
+    for (auto& c : o.components()) {
+        if (c->isLive()) {
+            out.push_back(c.get());
+        }
+    }
+    for (auto& child : o.children()) {
+        liveInTreeOrder(*child, out);
+    }
+}
+
+std::vector<Component*> liveInTreeOrder(const World& world) {
+    std::vector<Component*> out;
+    for (auto& r : world.roots()) {
+        liveInTreeOrder(*r, out);
+    }
+    return out;
+}
+
+void everyObject(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (auto& child : o.children()) {
+        everyObject(*child, out);
+    }
+}
+
+// Random changes of every kind, the live components read after each: they must always match a
+// fresh look at the tree, however many reads came between the changes.
+TEST(LiveComponents, FollowEveryKindOfSceneChange) {
+    World world;
+    engine::Random random(11);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<SceneObject*> objects;
+        for (auto& r : world.roots()) {
+            everyObject(*r, objects);
+        }
+        SceneObject* some =
+            objects.empty()
+                ? nullptr
+                : objects[static_cast<std::size_t>(random.range(0, static_cast<int>(objects.size())))];
+        Component* someComponent =
+            some && !some->components().empty()
+                ? some->components()[static_cast<std::size_t>(
+                                         random.range(0, static_cast<int>(some->components().size())))]
+                      .get()
+                : nullptr;
+        switch (random.range(0, 9)) {
+        case 0:
+            world.create("o", random.range(0, 3) == 0 ? nullptr : some);
+            break;
+        case 1:
+            if (some) {
+                some->addComponent<Component>();
+            }
+            break;
+        case 2:
+            if (some) {
+                some->setActive(!some->activeSelf());
+            }
+            break;
+        case 3:
+            if (someComponent) {
+                someComponent->setEnabled(!someComponent->enabled());
+            }
+            break;
+        case 4:
+            if (some) {
+                some->setParent(random.range(0, 4) == 0 ? nullptr
+                                                        : objects[static_cast<std::size_t>(random.range(
+                                                              0, static_cast<int>(objects.size())))]);
+            }
+            break;
+        case 5:
+            if (some && random.range(0, 3) == 0) {
+                some->destroy();
+            }
+            break;
+        case 6:
+            if (someComponent) {
+                someComponent->destroy();
+            }
+            break;
+        case 7:
+            world.step();
+            break;
+        default:
+            break; // a read with nothing changed
+        }
+        ASSERT_EQ(world.liveComponents(), liveInTreeOrder(world)) << "round " << round;
+    }
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPose) {

@@ -157,6 +157,79 @@ TEST(PrefsTest, UnwritableFolderKeepsValuesForTheRunAndLogs) {
     EXPECT_TRUE(log.contains("Prefs: could not write"));
 }
 
+TEST(PrefsCoalescedTest, ChangesReachTheFileTogetherAtTheFlush) {
+    iotest::TempFolder folder;
+    auto file = folder / "prefs.json";
+    Prefs prefs(file);
+    prefs.setInt("kept", 1);
+    prefs.setInt("dropped", 2);
+    prefs.coalesceWrites(true);
+
+    prefs.setInt("kept", 10);
+    prefs.setString("added", "new");
+    prefs.deleteKey("dropped");
+    EXPECT_EQ(Prefs(file).getInt("kept"), 1);
+    EXPECT_TRUE(Prefs(file).hasKey("dropped"));
+    EXPECT_FALSE(Prefs(file).hasKey("added"));
+
+    prefs.flush();
+    Prefs reread(file);
+    EXPECT_EQ(reread.keys(), prefs.keys());
+    EXPECT_EQ(reread.getInt("kept"), 10);
+}
+
+TEST(PrefsCoalescedTest, AFlushWithNothingChangedLeavesTheFileAlone) {
+    iotest::TempFolder folder;
+    auto file = folder / "prefs.json";
+    Prefs prefs(file);
+    prefs.coalesceWrites(true);
+    prefs.setInt("a", 1);
+    prefs.flush();
+    ASSERT_TRUE(Files::writeText(file, "{\"a\": 2}"));
+
+    prefs.flush();
+
+    EXPECT_EQ(Prefs(file).getInt("a"), 2);
+}
+
+TEST(PrefsCoalescedTest, PendingChangesAreWrittenWhenCoalescingEndsOrTheStoreGoes) {
+    iotest::TempFolder folder;
+    auto file = folder / "prefs.json";
+    {
+        Prefs prefs(file);
+        prefs.coalesceWrites(true);
+        prefs.setInt("a", 1);
+        prefs.coalesceWrites(false);
+        EXPECT_EQ(Prefs(file).getInt("a"), 1);
+        prefs.setInt("b", 2);
+        EXPECT_EQ(Prefs(file).getInt("b"), 2);
+        prefs.coalesceWrites(true);
+        prefs.setInt("c", 3);
+    }
+    EXPECT_EQ(Prefs(file).getInt("c"), 3);
+}
+
+TEST(PrefsCrashTest, AKillLosesOnlyWhatWasNotFlushed) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    iotest::TempFolder folder;
+    auto file = folder / "prefs.json";
+    auto frames = [&file] {
+        Prefs prefs(file);
+        prefs.coalesceWrites(true);
+        prefs.setInt("frame", 1);
+        prefs.setString("seen", "first");
+        prefs.flush();
+        prefs.setInt("frame", 2);
+        prefs.setString("seen", "second");
+        std::raise(SIGKILL);
+    };
+    EXPECT_EXIT(frames(), ::testing::KilledBySignal(SIGKILL), "");
+
+    Prefs reread(file);
+    EXPECT_EQ(reread.getInt("frame"), 1);
+    EXPECT_EQ(reread.getString("seen"), "first");
+}
+
 constexpr std::size_t BlobSize = 256 * 1024;
 
 // Rewrites the store in a loop until a timer kills the process, wherever it happens to be.

@@ -180,9 +180,9 @@ TEST_F(PromptTest, APromptOpensInTheMiddleOfTheScreenWithItsRowsCentredThere) {
     const engine::Vec2 centre = onScreen(*world, popup()->sceneObject());
     EXPECT_NEAR(centre.x, 240, 0.5);
     EXPECT_NEAR(centre.y, 400, 0.5);
-    // Rows of 42, 40 and 40 pixels: the stack starts 61 above the centre, its art on the centre line.
+    // Rows of 72, 60 and 70 pixels: the stack starts 101 above the centre, its art on the centre line.
     const windows::PopupRow& title = *popup()->ObjAry.front();
-    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 461, 0.5);
+    EXPECT_NEAR(onScreen(*world, title.sceneObject()).y, 501, 0.5);
     ASSERT_EQ(title.numChildren(), 1);
     EXPECT_NEAR(onScreen(*world, title.getChildAt(0)->sceneObject()).x, 240, 0.5);
 }

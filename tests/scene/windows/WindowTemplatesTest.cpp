@@ -27,7 +27,8 @@ TEST_F(WindowTemplatesTest, PopupRowsHaveTheArtThePromptsUse) {
     auto& popup = scene::popupTemplate().instantiate(world);
     stage->addChild(&popup);
     popup.Init({{0, 2, "", ""}, {1, 1, "", ""}, {2, 3, "a", ""}, {2, 0, "b", ""}, {3, 2, "c", ""}});
-    EXPECT_FLOAT_EQ(popup.init_y, 192);
+    // A title of 72, a message of 60 and three buttons of 70 pixels.
+    EXPECT_FLOAT_EQ(popup.init_y, 342);
     ASSERT_EQ(popup.ObjAry.size(), 5u);
     EXPECT_GE(popup.ObjAry[0]->title.size(), 3u);
     EXPECT_GE(popup.ObjAry[1]->message.size(), 2u);

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace orbtangle::server {
+
+using SqlValue = std::variant<std::int64_t, std::string>;
+// Every column comes back as text (NULL as nothing), the form both engines can give.
+using SqlRow = std::vector<std::optional<std::string>>;
+
+struct DatabaseError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// One connection to the store's database. Statements with parameters are prepared once, by
+// name, and run with bound values only; their SQL uses $1, $2, ... which both engines read, so
+// one text serves both. Every operation throws DatabaseError on failure.
+class Database {
+  public:
+    virtual ~Database() = default;
+
+    // Statements without parameters: the schema and its migrations.
+    virtual std::vector<SqlRow> query(std::string_view sql) = 0;
+    virtual void prepare(std::string_view name, std::string_view sql) = 0;
+    virtual std::vector<SqlRow> run(std::string_view name, std::span<const SqlValue> values) = 0;
+
+    // A write transaction; on SQLite it takes the write lock at once.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    // Inside a transaction: keeps other processes from migrating the same schema at once.
+    virtual void lockSchema() = 0;
+
+    virtual std::string_view engine() const = 0;
+};
+
+// SQLite in WAL mode; a commit reaches the disk before it returns.
+std::unique_ptr<Database> openSqlite(const std::filesystem::path& file);
+// PostgreSQL through libpq; `url` is a libpq connection URI.
+std::unique_ptr<Database> openPostgres(const std::string& url);
+
+} // namespace orbtangle::server

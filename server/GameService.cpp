@@ -1,0 +1,309 @@
+#include "server/GameService.h"
+
+#include "server/ServerLog.h"
+
+#include <chrono>
+#include <memory>
+
+namespace orbtangle::server {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::int64_t ThisGame = 53;
+constexpr std::int64_t DefaultLimit = 10;
+constexpr std::int64_t MaxLimit = 100;
+
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+Reply jsonReply(const json& body, unsigned status = 200) {
+    return makeReply(status, "application/json", jsonText(body));
+}
+
+Reply errorOf(ErrorType type, const std::string& why, unsigned status = 200) {
+    Reply reply = jsonReply(errorReply(type, why), status);
+    if (type == ErrorType::RateLimited) {
+        reply.headers.push_back({"Retry-After", "1"});
+    }
+    return reply;
+}
+
+bool servesExchange(Listener listener, const Exchange& exchange) {
+    switch (listener) {
+    case Listener::Everything:
+        return true;
+    case Listener::Progress:
+        return std::holds_alternative<ProgressRequest>(exchange) || std::holds_alternative<Upload>(exchange);
+    case Listener::Config:
+        return std::holds_alternative<ConfigRequest>(exchange);
+    case Listener::Statistics:
+        return std::holds_alternative<StatisticsReport>(exchange);
+    case Listener::Files:
+        return false;
+    }
+    return false;
+}
+
+bool isFormType(std::string_view contentType) {
+    const std::string_view form = "application/x-www-form-urlencoded";
+    return contentType.empty() || contentType.substr(0, form.size()) == form;
+}
+
+struct Target {
+    std::string_view path;
+    std::string_view query;
+};
+
+Target split(std::string_view target) {
+    const auto mark = target.find('?');
+    return {target.substr(0, mark),
+            mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1)};
+}
+
+std::string escapeHtml(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string shownName(const std::string& name) {
+    return name.empty() ? "Player" : name;
+}
+
+json entriesJson(const std::vector<RankedEntry>& entries) {
+    json list = json::array();
+    for (const RankedEntry& entry : entries) {
+        list.push_back({{"rank", entry.rank},
+                        {"name", shownName(entry.name)},
+                        {"score", entry.score},
+                        {"you", entry.you}});
+    }
+    return json{{"entries", list}};
+}
+
+} // namespace
+
+std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId) {
+    std::string rows;
+    for (const RankedEntry& entry : entries) {
+        rows += std::string("<tr") + (entry.you ? " class=\"you\"" : "") + "><td>" +
+                std::to_string(entry.rank) + "</td><td>" + escapeHtml(shownName(entry.name)) + "</td><td>" +
+                std::to_string(entry.score) + "</td></tr>\n";
+    }
+    if (rows.empty()) {
+        rows = "<tr><td colspan=\"3\">No scores yet.</td></tr>\n";
+    }
+    return R"(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<title>Orbtangle leaderboard</title>
+<style>
+body{font-family:sans-serif;background:#1d2540;color:#f4f1e8;margin:2em auto;max-width:28em}
+h1{font-size:1.6em;text-align:center}table{width:100%;border-collapse:collapse}
+th,td{padding:.4em .6em;border-bottom:1px solid #3c4670}td:first-child,td:last-child{text-align:right}
+th{color:#f6c945;text-align:left}tr.you{background:#f6c94533}
+</style></head><body>
+<h1>Orbtangle — best scores</h1>
+<table><tr><th>Rank</th><th>Player</th><th>Score</th></tr>
+)" + rows + "</table>\n<p><small>Game " +
+           std::to_string(appId) + "</small></p></body></html>\n";
+}
+
+GameService::GameService(const ServerOptions& options, StoreWorkers& workers)
+    : configuration(options.configuration), files(options.files), store(workers), perIp(options.perIp),
+      perDevice(options.perDevice) {}
+
+Reply GameService::refusal(unsigned status, const std::string& why) {
+    return errorOf(status == 413 ? ErrorType::TooLarge : ErrorType::MalformedHttp, why, status);
+}
+
+std::vector<Header> GameService::corsHeaders() {
+    return {{"Access-Control-Allow-Origin", "*"}};
+}
+
+void GameService::handle(IncomingRequest&& request, Respond respond) {
+    if (request.method == "OPTIONS") {
+        respond(makeReply(204, "text/plain", "",
+                          {{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+                           {"Access-Control-Allow-Headers", "Content-Type"},
+                           {"Access-Control-Max-Age", "86400"}}));
+        return;
+    }
+    if (!perIp.allow(request.client)) {
+        respond(
+            errorOf(ErrorType::RateLimited, "too many requests from this address; retry in a second", 429));
+        return;
+    }
+    const Target target = split(request.target);
+    if (request.method == "POST") {
+        if (target.path != "/" || static_cast<Listener>(request.listener) == Listener::Files) {
+            respond(errorOf(ErrorType::NotFound, "the exchanges are POSTs to /", 404));
+            return;
+        }
+        exchange(request, std::move(respond));
+        return;
+    }
+    if (request.method != "GET") {
+        respond(errorOf(ErrorType::MethodNotAllowed, "only GET, POST and OPTIONS", 405));
+        return;
+    }
+    constexpr std::string_view FilesPrefix = "/files/";
+    if (target.path.substr(0, FilesPrefix.size()) == FilesPrefix) {
+        respond(files.get(request.target.substr(FilesPrefix.size())));
+    } else if (target.path == "/leaderboard" || target.path == "/leaderboard.html") {
+        leaderboard(target.query, target.path == "/leaderboard.html", std::move(respond));
+    } else if (target.path == "/statistics") {
+        statistics(target.query, std::move(respond));
+    } else if (target.path == "/health") {
+        health(std::move(respond));
+    } else {
+        respond(errorOf(ErrorType::NotFound, "no such page", 404));
+    }
+}
+
+void GameService::exchange(const IncomingRequest& request, Respond respond) {
+    if (!isFormType(request.contentType)) {
+        respond(errorOf(ErrorType::MalformedForm, "the body must be application/x-www-form-urlencoded"));
+        return;
+    }
+    FormResult form = parseForm(request.body);
+    if (!form.error.empty()) {
+        respond(errorOf(ErrorType::MalformedForm, form.error));
+        return;
+    }
+    Exchange exchange = readExchange(form.fields);
+    if (const auto* error = std::get_if<ExchangeError>(&exchange)) {
+        logEvent("info", "bad_exchange", {{"client", request.client}, {"why", error->why}});
+        respond(errorOf(error->type, error->why));
+        return;
+    }
+    if (!servesExchange(static_cast<Listener>(request.listener), exchange)) {
+        respond(errorOf(ErrorType::WrongPort, "this port does not take that exchange"));
+        return;
+    }
+    if (const std::string* device = deviceOf(exchange); device && !perDevice.allow(*device)) {
+        respond(
+            errorOf(ErrorType::RateLimited, "too many requests from this device; retry in a second", 429));
+        return;
+    }
+    runExchange(std::move(exchange), std::move(respond));
+}
+
+template <class Result, class Work, class MakeReply>
+void GameService::viaStore(Work work, MakeReply reply, Respond respond) {
+    auto result = std::make_shared<Result>();
+    store.submit([work = std::move(work), result](Records& records) { *result = work(records); },
+                 [result, reply = std::move(reply), respond = std::move(respond)](bool stored) {
+                     respond(stored ? reply(*result)
+                                    : errorOf(ErrorType::StoreFailed, "the store is not available", 503));
+                 });
+}
+
+void GameService::runExchange(Exchange exchange, Respond respond) {
+    const json& config = configuration;
+    if (auto* request = std::get_if<ProgressRequest>(&exchange)) {
+        viaStore<SavedProgress>(
+            [device = request->device](Records& r) { return r.registerDevice(device, nowMs()); },
+            [&config](const SavedProgress& saved) { return jsonReply(progressReply(saved, config)); },
+            std::move(respond));
+    } else if (auto* upload = std::get_if<Upload>(&exchange)) {
+        viaStore<bool>([u = std::move(*upload)](Records& r) { return r.saveUpload(u, nowMs()), true; },
+                       [&config](bool) { return jsonReply(uploadReply(config)); }, std::move(respond));
+    } else if (std::holds_alternative<ConfigRequest>(exchange)) {
+        respond(jsonReply(configReply(config)));
+    } else if (auto* report = std::get_if<StatisticsReport>(&exchange)) {
+        viaStore<bool>(
+            [s = std::move(*report)](Records& r) { return r.countOpen(s.appId, s.package, s.adType), true; },
+            [](bool) {
+                return jsonReply(json{{"state", "success"}});
+            },
+            std::move(respond));
+    }
+}
+
+void GameService::leaderboard(std::string_view query, bool asPage, Respond respond) {
+    const FormResult form = parseForm(query);
+    const auto field = [&](std::string_view name) {
+        const auto found = form.fields.find(name);
+        return found == form.fields.end() ? nullptr : &found->second;
+    };
+    const auto number = [&](std::string_view name, std::int64_t fallback, std::int64_t max) {
+        const std::string* text = field(name);
+        return text ? decimalIn(*text, 1, max) : std::optional(fallback);
+    };
+    const auto appId = number("appId", ThisGame, std::numeric_limits<std::int32_t>::max());
+    const auto limit = number("limit", DefaultLimit, MaxLimit);
+    std::optional<std::string> around;
+    if (const std::string* phoneId = field("around")) {
+        around = *phoneId;
+    }
+    if (!form.error.empty() || !appId || !limit || (around && !isCleanText(*around, 128))) {
+        respond(errorOf(ErrorType::BadValue,
+                        form.error.empty() ? "appId and limit (1 to 100) are decimal, around a phone id"
+                                           : form.error,
+                        400));
+        return;
+    }
+    viaStore<std::vector<RankedEntry>>(
+        [app = *appId, count = *limit, around](Records& r) { return r.leaderboard(app, count, around); },
+        [asPage, app = *appId](const std::vector<RankedEntry>& entries) {
+            return asPage ? makeReply(200, "text/html; charset=utf-8", leaderboardPage(entries, app))
+                          : jsonReply(entriesJson(entries));
+        },
+        std::move(respond));
+}
+
+void GameService::statistics(std::string_view query, Respond respond) {
+    const FormResult form = parseForm(query);
+    const auto given = form.fields.find("appId");
+    const auto appId = given == form.fields.end()
+                           ? std::optional(ThisGame)
+                           : decimalIn(given->second, 1, std::numeric_limits<std::int32_t>::max());
+    if (!form.error.empty() || !appId) {
+        respond(errorOf(ErrorType::BadValue, "appId must be decimal", 400));
+        return;
+    }
+    viaStore<std::vector<OpenCount>>(
+        [app = *appId](Records& r) { return r.opens(app); },
+        [](const std::vector<OpenCount>& counts) {
+            json list = json::array();
+            for (const OpenCount& c : counts) {
+                list.push_back({{"packinfo", c.package}, {"adType", c.adType}, {"opens", c.opens}});
+            }
+            return jsonReply(json{{"opens", list}});
+        },
+        std::move(respond));
+}
+
+void GameService::health(Respond respond) {
+    viaStore<bool>([](Records& r) { return r.ping(), true; },
+                   [](bool) {
+                       return jsonReply(json{{"state", "ok"}});
+                   },
+                   std::move(respond));
+}
+
+} // namespace orbtangle::server

@@ -1,0 +1,54 @@
+#pragma once
+#include "server/Exchanges.h"
+#include "server/FileService.h"
+#include "server/HttpServer.h"
+#include "server/RateLimiter.h"
+#include "server/ServerOptions.h"
+#include "server/StoreWorkers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbtangle::server {
+
+// What a listening port serves. Every port answers the GET routes (health, leaderboard,
+// statistics, files); each protocol port takes only its own exchanges, and Everything takes all.
+enum class Listener : int { Everything, Progress, Config, Statistics, Files };
+
+// The game server's routes over the HTTP layer: the four exchanges, the file service, the
+// leaderboard (JSON and a page), the statistics and the health check.
+class GameService {
+  public:
+    GameService(const ServerOptions& options, StoreWorkers& store);
+
+    void handle(IncomingRequest&& request, Respond respond);
+
+    // The JSON error reply for a request the HTTP layer refused.
+    static Reply refusal(unsigned status, const std::string& why);
+    // Every reply lets a page from any origin read it: the game runs in browsers too.
+    static std::vector<Header> corsHeaders();
+
+  private:
+    void exchange(const IncomingRequest& request, Respond respond);
+    void runExchange(Exchange exchange, Respond respond);
+    void leaderboard(std::string_view query, bool asPage, Respond respond);
+    void statistics(std::string_view query, Respond respond);
+    void health(Respond respond);
+    // Runs `work` on the store and replies with what `reply` makes of it once it is durable.
+    template <class Result, class Work, class MakeReply>
+    void viaStore(Work work, MakeReply reply, Respond respond);
+
+    nlohmann::json configuration;
+    FileService files;
+    StoreWorkers& store;
+    RateLimiter perIp;
+    RateLimiter perDevice;
+};
+
+// The page: a plain table of the ranking, names escaped.
+std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId);
+
+} // namespace orbtangle::server

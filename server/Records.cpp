@@ -1,0 +1,184 @@
+#include "server/Records.h"
+
+#include <array>
+#include <string_view>
+
+namespace orbtangle::server {
+namespace {
+
+// Each entry is one schema version; its statements run in order, once, in one transaction.
+// Types are those both engines read alike (BIGINT is an integer column in SQLite too).
+const std::vector<std::vector<std::string_view>>& migrations() {
+    static const std::vector<std::vector<std::string_view>> steps{
+        {
+            R"(CREATE TABLE devices (
+                 app_id INTEGER NOT NULL,
+                 phone_id TEXT NOT NULL,
+                 phone_type TEXT NOT NULL,
+                 name TEXT NOT NULL,
+                 ratio TEXT NOT NULL,
+                 registered_ms BIGINT NOT NULL,
+                 best BIGINT NOT NULL DEFAULT 0,
+                 best_ms BIGINT NOT NULL DEFAULT 0,
+                 gems BIGINT,
+                 star_string TEXT NOT NULL DEFAULT '',
+                 score_string TEXT NOT NULL DEFAULT '',
+                 PRIMARY KEY (app_id, phone_id)))",
+            "CREATE INDEX devices_ranking ON devices (app_id, best DESC, best_ms)",
+            R"(CREATE TABLE opens (
+                 app_id INTEGER NOT NULL,
+                 package TEXT NOT NULL,
+                 ad_type INTEGER NOT NULL,
+                 opens BIGINT NOT NULL,
+                 PRIMARY KEY (app_id, package, ad_type)))",
+        },
+    };
+    return steps;
+}
+
+struct Statement {
+    std::string_view name;
+    std::string_view sql;
+};
+
+constexpr Statement Register{"register", R"(
+    INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms)
+    VALUES ($1, $2, $3, $4, $5, $6)
+    ON CONFLICT (app_id, phone_id) DO UPDATE
+    SET phone_type = excluded.phone_type, name = excluded.name, ratio = excluded.ratio)"};
+
+constexpr Statement Progress{"progress", R"(
+    SELECT best, gems, star_string, score_string FROM devices WHERE app_id = $1 AND phone_id = $2)"};
+
+// The comparison with the stored row runs under the row's lock, so of two concurrent uploads the
+// higher score stays, whichever commits last.
+constexpr Statement SaveUpload{"save_upload", R"(
+    INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms,
+                         best, best_ms, gems, star_string, score_string)
+    VALUES ($1, $2, $3, $4, $5, $6, $7, $6, $8, $9, $10)
+    ON CONFLICT (app_id, phone_id) DO UPDATE SET
+      best = CASE WHEN excluded.best > devices.best THEN excluded.best ELSE devices.best END,
+      best_ms = CASE WHEN excluded.best > devices.best THEN excluded.best_ms ELSE devices.best_ms END,
+      gems = excluded.gems, star_string = excluded.star_string, score_string = excluded.score_string,
+      phone_type = excluded.phone_type, name = excluded.name, ratio = excluded.ratio)"};
+
+constexpr Statement CountOpen{"count_open", R"(
+    INSERT INTO opens (app_id, package, ad_type, opens) VALUES ($1, $2, $3, 1)
+    ON CONFLICT (app_id, package, ad_type) DO UPDATE SET opens = opens.opens + 1)"};
+
+constexpr Statement Top{"top", R"(
+    SELECT name, best, CASE WHEN phone_id = $3 THEN 1 ELSE 0 END FROM devices
+    WHERE app_id = $1 AND best > 0 ORDER BY best DESC, best_ms ASC, phone_id ASC LIMIT $2)"};
+
+constexpr Statement Own{"own", R"(
+    SELECT name, best FROM devices WHERE app_id = $1 AND phone_id = $2 AND best > 0)"};
+
+constexpr Statement Ahead{"ahead", R"(
+    SELECT COUNT(*) FROM devices WHERE app_id = $1 AND best > $2)"};
+
+constexpr Statement Opens{"opens", R"(
+    SELECT package, ad_type, opens FROM opens WHERE app_id = $1 ORDER BY package, ad_type)"};
+
+constexpr std::array AllStatements{Register, Progress, SaveUpload, CountOpen, Top, Own, Ahead, Opens};
+
+std::int64_t integer(const std::optional<std::string>& text) {
+    return text ? std::stoll(*text) : 0;
+}
+
+template <class... Values>
+std::vector<SqlRow> run(Database& db, const Statement& statement, Values&&... values) {
+    const std::array<SqlValue, sizeof...(Values)> bound{SqlValue(std::forward<Values>(values))...};
+    return db.run(statement.name, bound);
+}
+
+} // namespace
+
+void Records::migrate(Database& db) {
+    db.begin();
+    try {
+        db.lockSchema();
+        db.query("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
+        const auto rows = db.query("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+        const std::int64_t current = rows.empty() ? 0 : integer(rows.front().front());
+        const auto& steps = migrations();
+        for (std::size_t version = static_cast<std::size_t>(current); version < steps.size(); ++version) {
+            for (std::string_view sql : steps[version]) {
+                db.query(sql);
+            }
+            db.query("INSERT INTO schema_version (version) VALUES (" + std::to_string(version + 1) + ")");
+        }
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+Records::Records(Database& database) : db(database) {
+    for (const Statement& statement : AllStatements) {
+        db.prepare(statement.name, statement.sql);
+    }
+}
+
+SavedProgress Records::registerDevice(const DeviceInfo& d, std::int64_t nowMs) {
+    run(db, Register, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs);
+    const auto rows = run(db, Progress, d.appId, d.phoneId);
+    if (rows.empty()) {
+        throw DatabaseError("a registered device is missing");
+    }
+    const SqlRow& row = rows.front();
+    return SavedProgress{.best = integer(row[0]),
+                         .gems = row[1] ? std::optional(integer(row[1])) : std::nullopt,
+                         .starString = row[2].value_or(""),
+                         .scoreString = row[3].value_or("")};
+}
+
+void Records::saveUpload(const Upload& u, std::int64_t nowMs) {
+    const DeviceInfo& d = u.device;
+    run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score, u.gems,
+        u.starString, u.scoreString);
+}
+
+void Records::countOpen(std::int64_t appId, const std::string& package, std::int64_t adType) {
+    run(db, CountOpen, appId, package, adType);
+}
+
+std::vector<RankedEntry> Records::leaderboard(std::int64_t appId, std::int64_t limit,
+                                              const std::optional<std::string>& you) {
+    // No device has an empty phone id, so "" marks nobody.
+    const std::string yours = you.value_or("");
+    std::vector<RankedEntry> entries;
+    bool youListed = false;
+    for (const SqlRow& row : run(db, Top, appId, limit, yours)) {
+        const std::int64_t score = integer(row[1]);
+        const bool isYou = integer(row[2]) == 1;
+        const std::int64_t rank = !entries.empty() && entries.back().score == score
+                                      ? entries.back().rank
+                                      : static_cast<std::int64_t>(entries.size()) + 1;
+        entries.push_back({rank, row[0].value_or(""), score, isYou});
+        youListed = youListed || isYou;
+    }
+    if (!youListed && you) {
+        const auto own = run(db, Own, appId, yours);
+        if (!own.empty()) {
+            const std::int64_t score = integer(own.front()[1]);
+            const std::int64_t ahead = integer(run(db, Ahead, appId, score).front()[0]);
+            entries.push_back({ahead + 1, own.front()[0].value_or(""), score, true});
+        }
+    }
+    return entries;
+}
+
+std::vector<OpenCount> Records::opens(std::int64_t appId) {
+    std::vector<OpenCount> counts;
+    for (const SqlRow& row : run(db, Opens, appId)) {
+        counts.push_back({row[0].value_or(""), integer(row[1]), integer(row[2])});
+    }
+    return counts;
+}
+
+void Records::ping() {
+    db.query("SELECT 1");
+}
+
+} // namespace orbtangle::server

@@ -1,0 +1,117 @@
+#include "server/StoreWorkers.h"
+
+#include "server/ServerLog.h"
+
+#include <chrono>
+
+namespace orbtangle::server {
+
+StoreWorkers::StoreWorkers(Connect c, int workers, std::size_t batch)
+    : connect(std::move(c)), maxBatch(batch) {
+    Connection first = connectNow();
+    threads.emplace_back([this, first = std::move(first)]() mutable { serve(std::move(first)); });
+    for (int i = 1; i < workers; ++i) {
+        threads.emplace_back([this] { serve(Connection{}); });
+    }
+}
+
+StoreWorkers::~StoreWorkers() {
+    {
+        std::lock_guard guard(lock);
+        stopping = true;
+    }
+    wake.notify_all();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+}
+
+void StoreWorkers::submit(Work work, Done done) {
+    {
+        std::lock_guard guard(lock);
+        queue.push_back({std::move(work), std::move(done)});
+    }
+    wake.notify_one();
+}
+
+StoreWorkers::Connection StoreWorkers::connectNow() {
+    Connection connection;
+    connection.db = connect();
+    Records::migrate(*connection.db);
+    connection.records = std::make_unique<Records>(*connection.db);
+    return connection;
+}
+
+std::vector<StoreWorkers::Job> StoreWorkers::nextBatch() {
+    std::unique_lock guard(lock);
+    wake.wait(guard, [this] { return stopping || !queue.empty(); });
+    std::vector<Job> batch;
+    while (!queue.empty() && batch.size() < maxBatch) {
+        batch.push_back(std::move(queue.front()));
+        queue.pop_front();
+    }
+    return batch;
+}
+
+bool StoreWorkers::runInOneTransaction(Connection& connection, const std::vector<Job*>& jobs) {
+    try {
+        connection.db->begin();
+        for (Job* job : jobs) {
+            job->work(*connection.records);
+        }
+        connection.db->commit();
+        return true;
+    } catch (const std::exception& error) {
+        logEvent("error", "store_failed", {{"why", error.what()}, {"batch", std::to_string(jobs.size())}});
+        try {
+            connection.db->rollback();
+        } catch (const std::exception&) {
+            // A connection that cannot even roll back is replaced below.
+        }
+        return false;
+    }
+}
+
+void StoreWorkers::serve(Connection connection) {
+    for (;;) {
+        std::vector<Job> batch = nextBatch();
+        if (batch.empty()) {
+            return; // stopping, and nothing left
+        }
+        if (!connection.db) {
+            try {
+                connection = connectNow();
+            } catch (const std::exception& error) {
+                logEvent("error", "store_unreachable", {{"why", error.what()}});
+                for (Job& job : batch) {
+                    job.done(false);
+                }
+                // Without a connection every request would fail at once; pause before the next try.
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                continue;
+            }
+        }
+        std::vector<Job*> all;
+        for (Job& job : batch) {
+            all.push_back(&job);
+        }
+        if (runInOneTransaction(connection, all)) {
+            for (Job& job : batch) {
+                job.done(true);
+            }
+            continue;
+        }
+        bool anyFailed = false;
+        for (Job& job : batch) {
+            const bool stored = runInOneTransaction(connection, {&job});
+            anyFailed = anyFailed || !stored;
+            job.done(stored);
+        }
+        if (anyFailed) {
+            // The connection may be the cause (a restarted database); the next batch reconnects.
+            connection = Connection{};
+        }
+    }
+}
+
+} // namespace orbtangle::server

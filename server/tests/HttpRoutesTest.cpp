@@ -1,0 +1,162 @@
+#include "server/tests/ServerFixture.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <fstream>
+
+namespace servertest {
+namespace {
+
+namespace asio = boost::asio;
+
+void writeFile(const std::filesystem::path& file, const std::string& content) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+class RoutesTest : public ServerTest {};
+
+TEST_P(RoutesTest, TheFileServiceServesItsFolderAndNothingOutsideIt) {
+    const auto files = store->folder() / "files";
+    writeFile(files / "GameConfig/Larkhollow/levels.txt", "level list\n");
+    writeFile(files / "images/icon/app one.png", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    writeFile(store->folder() / "secret.txt", "secret");
+    std::filesystem::create_symlink(store->folder() / "secret.txt", files / "link.txt");
+    start();
+
+    const HttpAnswer level = request(port(), "GET", "/files/GameConfig/Larkhollow/levels.txt");
+    EXPECT_EQ(level.status, 200);
+    EXPECT_EQ(level.body, "level list\n");
+    EXPECT_EQ(level.header("Content-Type"), "text/plain; charset=utf-8");
+    const HttpAnswer icon = request(port(), "GET", "/files/images/icon/app%20one.png");
+    EXPECT_EQ(icon.status, 200);
+    EXPECT_EQ(icon.body, std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    EXPECT_EQ(icon.header("Content-Type"), "image/png");
+
+    for (const std::string escape :
+         {"/files/../secret.txt", "/files/%2e%2e/secret.txt", "/files/GameConfig/..%2F..%2Fsecret.txt",
+          "/files/%2E%2E%2Fsecret.txt", "/files//etc/passwd", "/files/%2Fetc%2Fpasswd",
+          "/files/..%5Csecret.txt", "/files/GameConfig/Larkhollow/levels.txt%00.png", "/files/link.txt",
+          "/files/GameConfig", "/files/GameConfig/", "/files/", "/files/./GameConfig/Larkhollow/levels.txt",
+          "/files/missing.png", "/files/test.sqlite3", "/files/../test.sqlite3"}) {
+        SCOPED_TRACE(escape);
+        const HttpAnswer answer = request(port(), "GET", escape);
+        EXPECT_EQ(answer.status, 404);
+        EXPECT_EQ(answer.body.find("secret"), std::string::npos);
+        EXPECT_EQ(answer.json()["state"], "error");
+    }
+}
+
+TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) {
+    start();
+    for (const auto& [phoneId, score, name] : std::vector<std::tuple<std::string, int, std::string>>{
+             {"phone-a-123", 300, "Ann"}, {"phone-b-456", 900, "<b>Bea</b>"}, {"phone-c-789", 600, ""}}) {
+        ASSERT_EQ(postForm(port(), formOf(uploadFields(phoneId, score, 0, name))).json()["state"], "success");
+    }
+    const HttpAnswer json = request(port(), "GET", "/leaderboard?appId=53&limit=2&around=phone-a-123");
+    ASSERT_EQ(json.status, 200);
+    EXPECT_EQ(json.json(), nlohmann::json::parse(R"({"entries":[
+        {"rank":1,"name":"<b>Bea</b>","score":900,"you":false},
+        {"rank":2,"name":"Player","score":600,"you":false},
+        {"rank":3,"name":"Ann","score":300,"you":true}]})"));
+
+    const HttpAnswer page = request(port(), "GET", "/leaderboard.html");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("&lt;b&gt;Bea&lt;/b&gt;"), std::string::npos);
+    EXPECT_EQ(page.body.find("<b>Bea"), std::string::npos);
+    for (const HttpAnswer& answer :
+         {json, page, request(port(), "GET", "/leaderboard.html?around=phone-a-123")}) {
+        EXPECT_EQ(answer.body.find("phone-"), std::string::npos) << answer.body;
+    }
+    for (const std::string bad : {"/leaderboard?limit=0", "/leaderboard?limit=101", "/leaderboard?appId=x",
+                                  "/leaderboard?limit=1&limit=2", "/leaderboard?around=%00"}) {
+        SCOPED_TRACE(bad);
+        const HttpAnswer answer = request(port(), "GET", bad);
+        EXPECT_EQ(answer.status, 400);
+        EXPECT_EQ(answer.json()["error_type"], 2);
+    }
+}
+
+TEST_P(RoutesTest, EveryAnswerCarriesCorsHeadersAndPreflightsAreAnswered) {
+    start();
+    const HttpAnswer preflight = request(port(), "OPTIONS", "/", "", "");
+    EXPECT_EQ(preflight.status, 204);
+    EXPECT_EQ(preflight.header("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(preflight.header("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+    EXPECT_NE(preflight.header("Access-Control-Allow-Headers").find("Content-Type"), std::string::npos);
+    for (const HttpAnswer& answer :
+         {postForm(port(), formOf(progressFields("dev-cors"))), postForm(port(), "synctype=nothing"),
+          request(port(), "GET", "/leaderboard"), request(port(), "GET", "/health"),
+          request(port(), "GET", "/files/none"), request(port(), "DELETE", "/"),
+          postForm(port(), std::string(20000, 'a'))}) {
+        EXPECT_NE(answer.status, 0);
+        EXPECT_EQ(answer.header("Access-Control-Allow-Origin"), "*") << answer.status << " " << answer.body;
+    }
+    EXPECT_EQ(request(port(), "GET", "/health").json()["state"], "ok");
+}
+
+TEST_P(RoutesTest, RateLimitsAnswerClearlyAndPerDevice) {
+    start({"--device-rate", "0.01", "--device-burst", "3"});
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(postForm(port(), formOf(progressFields("dev-busy"))).json()["state"], "success");
+    }
+    const HttpAnswer limited = postForm(port(), formOf(progressFields("dev-busy")));
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.header("Retry-After"), "1");
+    EXPECT_EQ(limited.json()["error_type"], 6);
+    EXPECT_NE(limited.json()["error"].get<std::string>().find("device"), std::string::npos);
+    EXPECT_EQ(postForm(port(), formOf(progressFields("dev-calm"))).json()["state"], "success");
+}
+
+TEST_P(RoutesTest, RateLimitsPerClientAddress) {
+    start({"--ip-rate", "0.01", "--ip-burst", "2"});
+    EXPECT_EQ(request(port(), "GET", "/health").status, 200);
+    EXPECT_EQ(request(port(), "GET", "/health").status, 200);
+    const HttpAnswer limited = request(port(), "GET", "/health");
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.json()["error_type"], 6);
+}
+
+// Sends `bytes` one at a time, `pause` apart; how many went out before the server hung up.
+std::size_t trickle(int port, const std::string& bytes, std::chrono::milliseconds pause) {
+    asio::io_context io;
+    asio::ip::tcp::socket socket(io);
+    socket.connect({asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+    socket.non_blocking(true);
+    for (std::size_t sent = 0; sent < bytes.size(); ++sent) {
+        boost::system::error_code ec;
+        char probe;
+        const std::size_t got = socket.read_some(asio::buffer(&probe, 1), ec);
+        if ((ec && ec != asio::error::would_block) || got > 0) {
+            return sent; // closed (or answered) before the request was complete
+        }
+        asio::write(socket, asio::buffer(&bytes[sent], 1), ec);
+        if (ec) {
+            return sent;
+        }
+        std::this_thread::sleep_for(pause);
+    }
+    return bytes.size();
+}
+
+TEST_P(RoutesTest, AClientTricklingItsRequestIsDroppedWhenItsTimeRunsOut) {
+    start({"--request-timeout", "1"});
+    const std::string body = formOf(progressFields("dev-slow"));
+    const std::string slow =
+        "POST / HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body;
+    // Forty bytes at 100 ms take four seconds: well past the one-second limit.
+    EXPECT_LT(trickle(port(), slow.substr(0, 40), std::chrono::milliseconds(100)), 40u);
+    EXPECT_NE(server->log().find("event=request_timeout"), std::string::npos);
+    EXPECT_EQ(postForm(port(), body).json()["state"], "success");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RoutesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName{});
+
+} // namespace
+} // namespace servertest
