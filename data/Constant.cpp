@@ -14,6 +14,12 @@ std::string asBaseAddress(std::string_view address) {
 
 void Constant::setGameServerHost(std::string_view address) {
     GameServerHost = asBaseAddress(address);
+    serverGiven = true;
+}
+
+void Constant::resetGameServerHost() {
+    GameServerHost = DefaultGameServer;
+    serverGiven = false;
 }
 
 void Constant::setFileServiceHost(std::string_view address) {

@@ -51,7 +51,14 @@ class Constant {
     static constexpr std::int32_t WinsTuiType = 1;
 
     // The host's --server and --files: replace the built-in game server and file service. Call
-    // before the game data is first used. A missing final "/" is added.
+    // before the game data is first used. A missing final "/" is added. A game server given
+    // this way also wins over one the game saved earlier.
     static void setGameServerHost(std::string_view address);
+    // Back to the built-in game server, which a saved address overrides.
+    static void resetGameServerHost();
+    static bool gameServerHostGiven() { return serverGiven; }
     static void setFileServiceHost(std::string_view address);
+
+  private:
+    static inline bool serverGiven = false;
 };

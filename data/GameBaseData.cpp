@@ -116,8 +116,10 @@ void GameBaseData::loadOnlineSettings() {
     flowtui_appleId = publicMethods::ReadStringPrefs("flowtui_appleId", "");
     flowAppInfo = publicMethods::ReadStringPrefs("flowAppInfo", "");
     tuijian_Rate = publicMethods::ReadIntPrefs("tuijian_Rate", 0);
+    // The address the host was given wins over a saved one, which wins over the built-in one.
     const std::string storedHost = publicMethods::ReadStringPrefs("ServerHost", Constant::GameServerHost);
-    ServerHost = looksLikeAddress(storedHost) ? storedHost : Constant::GameServerHost;
+    ServerHost = looksLikeAddress(storedHost) && !Constant::gameServerHostGiven() ? storedHost
+                                                                                  : Constant::GameServerHost;
 }
 
 void GameBaseData::applyLevelPosition() {

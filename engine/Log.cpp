@@ -70,21 +70,21 @@ void Log::removeSink(int handle) {
     state().sinks.erase(handle);
 }
 
-LogCapture::LogCapture() : handle(Log::addSink([this](std::string_view l) { captured.emplace_back(l); })) {}
+LogCapture::LogCapture(std::size_t capacity)
+    : captured(capacity),
+      handle(Log::addSink([this](std::string_view l) { captured.push(std::string(l)); })) {}
 
 LogCapture::~LogCapture() {
     Log::removeSink(handle);
 }
 
 bool LogCapture::contains(std::string_view text) const {
-    return std::any_of(captured.begin(), captured.end(),
+    return std::any_of(lines().begin(), lines().end(),
                        [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 std::vector<std::string> LogCapture::take() {
-    std::vector<std::string> out;
-    out.swap(captured);
-    return out;
+    return captured.take();
 }
 
 } // namespace engine

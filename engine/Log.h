@@ -1,4 +1,8 @@
 #pragma once
+#include "engine/Recent.h"
+
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,21 +26,26 @@ class Log {
     static void removeSink(int handle);
 };
 
-// Captures log lines for the lifetime of the object (tests, drive mode).
+// Captures log lines for the lifetime of the object (tests, drive mode): the latest `capacity`
+// lines, so that a capture nobody reads stays within its memory.
 class LogCapture {
   public:
-    LogCapture();
+    static constexpr std::size_t DefaultCapacity = 10000;
+
+    explicit LogCapture(std::size_t capacity = DefaultCapacity);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& lines() const { return captured; }
+    const std::deque<std::string>& lines() const { return captured.entries(); }
     bool contains(std::string_view text) const;
     std::vector<std::string> take();
+    // Lines let go since the last take.
+    std::size_t dropped() const { return captured.dropped(); }
 
   private:
+    Recent<std::string> captured;
     int handle;
-    std::vector<std::string> captured;
 };
 
 } // namespace engine

@@ -1,8 +1,10 @@
 #include "host/DesktopActivity.h"
 
 #include "core/display/Stage.h"
+#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/World.h"
+#include "host/ServerRanking.h"
 #include "host/WebPages.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
@@ -39,6 +41,9 @@ PageInterface* currentPage() {
     const pages::PageEffectsManager* manager = stage ? pages::PageEffectsManager::of(*stage) : nullptr;
     return manager ? manager->CurGameView() : nullptr;
 }
+
+// A screenful of the ranking.
+constexpr int RankingRows = 10;
 
 // The game's own tip banner, in the font of its captions.
 constexpr const char* ToastFont = "font2";
@@ -87,7 +92,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
     if (method != "onEvent") {
         return;
     }
-    calls.push_back({action, argument});
+    calls.push({action, argument});
     currentAction = plainAction(action);
     if (auto it = answers().find(currentAction); it != answers().end()) {
         (this->*(it->second))(argument);
@@ -95,7 +100,7 @@ void DesktopActivity::invoke(const std::string& method, const std::string& actio
 }
 
 std::vector<HostCall> DesktopActivity::takeCalls() {
-    return std::exchange(calls, {});
+    return calls.take();
 }
 
 void DesktopActivity::answer(const std::string& method, const std::string& arg) {
@@ -130,7 +135,33 @@ void DesktopActivity::interstitial(const std::string&) {
     advertPlaces.showInterstitial();
 }
 
+// The game server's ranking when it answers, with this device's row marked; otherwise the
+// scores this host has been given.
 void DesktopActivity::showLeaderboard(const std::string&) {
+    const ServerEndpoint endpoint = config.server ? config.server() : ServerEndpoint{};
+    if (endpoint.host.empty()) {
+        showLocalLeaderboard();
+        return;
+    }
+    const GameData& game = GameData::getInstance();
+    auto request = std::make_shared<engine::HttpRequest>(engine::HttpRequest::get(
+        rankingUrl(endpoint, game.appId, game.Phone_UUID, RankingRows), config.rankingLimits));
+    world.startRoutine(*this, [this, request] {
+        request->poll();
+        if (!request->isDone()) {
+            return false;
+        }
+        const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
+        if (rows && !rows->empty()) {
+            presenter.showDialog("Leaderboard", rankingText(*rows));
+        } else {
+            showLocalLeaderboard();
+        }
+        return true;
+    });
+}
+
+void DesktopActivity::showLocalLeaderboard() {
     std::string text;
     for (std::size_t i = 0; i < settings.scores.size(); ++i) {
         text += (i ? "\n" : "") + std::to_string(i + 1) + ". " + std::to_string(settings.scores[i]);

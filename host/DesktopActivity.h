@@ -1,6 +1,8 @@
 #pragma once
+#include "engine/Recent.h"
 #include "engine/core/Host.h"
 #include "engine/core/Object.h"
+#include "engine/io/Http.h"
 #include "host/AdvertPlaceholders.h"
 #include "host/DesktopSettings.h"
 #include "host/NetworkProbe.h"
@@ -58,14 +60,20 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
         // game may have been given a new address since.
         std::function<ServerEndpoint()> server;
         std::chrono::milliseconds probeLimit{1500};
+        // A ranking that does not come within these gives way to the local list.
+        engine::HttpOptions rankingLimits{
+            .connectTimeoutSeconds = 1.5, .totalTimeoutSeconds = 3.0, .maxBodyBytes = 256u * 1024u};
     };
 
     DesktopActivity(engine::World& world, HostPresenter& presenter, Config config);
 
     void invoke(const std::string& method, const std::string& action, const std::string& argument) override;
 
-    // The calls since the last take.
+    // The latest KeptCalls calls since the last take; a window run never takes them.
+    static constexpr std::size_t KeptCalls = 1000;
     std::vector<HostCall> takeCalls();
+    // Calls since the last take that were let go to stay within KeptCalls.
+    std::size_t droppedCalls() const { return calls.dropped(); }
     const AdvertPlaceholders& adverts() const { return advertPlaces; }
     const std::vector<int>& leaderboard() const { return settings.scores; }
 
@@ -82,6 +90,7 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     void hideBanner(const std::string&);
     void interstitial(const std::string&);
     void showLeaderboard(const std::string&);
+    void showLocalLeaderboard();
     void openPage(const std::string& argument);
     void reportNetwork(const std::string&);
     void submitScore(const std::string& score);
@@ -92,7 +101,7 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     Config config;
     DesktopSettings settings;
     AdvertPlaceholders advertPlaces;
-    std::vector<HostCall> calls;
+    engine::Recent<HostCall> calls{KeptCalls};
     // The action being answered, for openPage.
     std::string currentAction;
 };

@@ -9,6 +9,7 @@
 #include "engine/io/Paths.h"
 #include "host/DemoScene.h"
 #include "net/PhoneInterface.h"
+#include "net/UHttp.h"
 #include "scene/GameScene.h"
 
 #include <chrono>
@@ -79,6 +80,9 @@ void prepareProcess(const HostOptions& options) {
     if (engine::Files::createFolder(engine::Paths::userDataDir())) {
         engine::Log::openFile(engine::Paths::logFile().string());
     }
+    // Writes killed half-way (a crash, a power cut) leave their temporaries behind.
+    engine::Files::removeStaleTemporaries(engine::Paths::userDataDir());
+    engine::Files::removeStaleTemporaries(UHttp::GetLocalDataPath());
     findInstalledData();
     useServers(options.settings);
     if (options.seed) {

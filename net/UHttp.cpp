@@ -4,6 +4,7 @@
 #include "data/Constant.h"
 #include "data/GameData.h"
 #include "engine/Log.h"
+#include "engine/core/Background.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
@@ -29,6 +30,24 @@ bool isPlainFileName(std::string_view name) {
 
 bool succeeded(const engine::HttpRequest& transfer) {
     return transfer.isDone() && transfer.error().empty();
+}
+
+constexpr engine::Png::Limits ImageLimits{UHttp::MaxImageSide, static_cast<std::size_t>(UHttp::MaxImageSide) *
+                                                                   UHttp::MaxImageSide};
+
+struct ReceivedImage {
+    std::optional<engine::Image> picture;
+    bool cached = false;
+};
+
+// Runs in the background: only the bytes and the file name, nothing of the scene.
+ReceivedImage decodeAndCache(const std::vector<std::uint8_t>& bytes, const std::filesystem::path& cacheCopy) {
+    ReceivedImage received{engine::Png::decode(bytes, ImageLimits), false};
+    if (received.picture && !cacheCopy.empty()) {
+        const auto png = engine::Png::encode(*received.picture);
+        received.cached = png && engine::Files::writeBytes(cacheCopy, *png);
+    }
+    return received;
 }
 
 // curl takes file addresses percent-encoded; spaces or "#" in a folder name would break them.
@@ -88,7 +107,7 @@ void UHttp::readFrom(Source source, const std::string& FileName, int Type, const
         }
         follow(engine::HttpRequest::get(fileAddress(cacheFolder() / FileName), limits()),
                [this, Type](const engine::HttpRequest& transfer) {
-                   Type == image ? finishCachedImage(transfer) : finishCachedText(transfer);
+                   Type == image ? finishImage(transfer, {}) : finishCachedText(transfer);
                });
         return;
     }
@@ -101,7 +120,14 @@ void UHttp::readFrom(Source source, const std::string& FileName, int Type, const
     }
     follow(engine::HttpRequest::get(address, limits()),
            [this, Type, cacheName](const engine::HttpRequest& transfer) {
-               Type == image ? finishWebImage(transfer, cacheName) : finishWebText(transfer, cacheName);
+               if (Type == image) {
+                   // A folder that cannot be made fails the cache write, which only costs a
+                   // download next time.
+                   ensureCacheFolder();
+                   finishImage(transfer, cacheFolder() / cacheName);
+               } else {
+                   finishWebText(transfer, cacheName);
+               }
            });
 }
 
@@ -160,19 +186,6 @@ void UHttp::finishWebText(const engine::HttpRequest& transfer, const std::string
     dispatchText(transfer.text());
 }
 
-void UHttp::finishWebImage(const engine::HttpRequest& transfer, const std::string& cacheName) {
-    if (!succeeded(transfer) || !takeImage(transfer)) {
-        dispatchError();
-        return;
-    }
-    // The picture is in hand either way; an uncached icon is only downloaded again next time.
-    auto png = engine::Png::encode(texture->image());
-    if (!png || !SaveImageToLocal(cacheName, *png)) {
-        engine::Log::write("UHttp: could not cache " + cacheName);
-    }
-    dispatchCompleted();
-}
-
 void UHttp::finishCachedText(const engine::HttpRequest& transfer) {
     if (succeeded(transfer)) {
         dispatchText(transfer.text());
@@ -181,21 +194,35 @@ void UHttp::finishCachedText(const engine::HttpRequest& transfer) {
     }
 }
 
-void UHttp::finishCachedImage(const engine::HttpRequest& transfer) {
-    if (succeeded(transfer) && takeImage(transfer)) {
-        dispatchCompleted();
-    } else {
+void UHttp::finishImage(const engine::HttpRequest& transfer, const std::filesystem::path& cacheCopy) {
+    if (!succeeded(transfer)) {
         dispatchError();
+        return;
     }
-}
-
-bool UHttp::takeImage(const engine::HttpRequest& transfer) {
-    auto picture = engine::Png::decode(transfer.bytes());
-    if (!picture) {
-        return false;
-    }
-    texture = engine::Texture::fromImage(std::move(*picture));
-    return true;
+    auto pending = engine::runInBackground(
+        [bytes = std::vector<std::uint8_t>(transfer.bytes().begin(), transfer.bytes().end()), cacheCopy] {
+            return decodeAndCache(bytes, cacheCopy);
+        });
+    world().startRoutine(*this, [this, pending, cacheCopy] {
+        if (!pending->ready()) {
+            return false;
+        }
+        if (deleted()) {
+            return true;
+        }
+        ReceivedImage received = pending->take();
+        if (!received.picture) {
+            dispatchError();
+            return true;
+        }
+        // The picture is in hand either way; an uncached image is only downloaded again.
+        if (!cacheCopy.empty() && !received.cached) {
+            engine::Log::write("UHttp: could not cache " + cacheCopy.filename().string());
+        }
+        texture = engine::Texture::fromImage(std::move(*received.picture));
+        dispatchCompleted();
+        return true;
+    });
 }
 
 void UHttp::dispatchText(const std::string& text) {

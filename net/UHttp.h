@@ -27,6 +27,10 @@ class UHttp : public Corvel::Core::Display::DisplayObject {
     static constexpr std::string_view EVENT_HTTP_ERROR = "http_locd_error";
     static constexpr int image = 1;
     static constexpr int json = 2;
+    // The largest picture drawn from a download is the popup's 72-pixel image row; 512 pixels
+    // leaves room for a window seven times the design size. Larger images are refused from their
+    // header, before any pixel is decoded.
+    static constexpr int MaxImageSide = 512;
 
     // `Path` is the web folder ending in "/", or empty for none.
     void Read(const std::string& FileName, int Type, bool check, bool isResources,
@@ -64,11 +68,10 @@ class UHttp : public Corvel::Core::Display::DisplayObject {
     void failLater();
 
     void finishWebText(const engine::HttpRequest& transfer, const std::string& cacheName);
-    void finishWebImage(const engine::HttpRequest& transfer, const std::string& cacheName);
     void finishCachedText(const engine::HttpRequest& transfer);
-    void finishCachedImage(const engine::HttpRequest& transfer);
-    // The decoded picture becomes `texture`; false when the bytes are no usable image.
-    bool takeImage(const engine::HttpRequest& transfer);
+    // Decodes the received image (and, for a download, writes its cache copy) in the background;
+    // `cacheCopy` is empty for an image read from the cache. The answer comes in a later frame.
+    void finishImage(const engine::HttpRequest& transfer, const std::filesystem::path& cacheCopy);
 
     void dispatchText(const std::string& text);
     void dispatchCompleted();

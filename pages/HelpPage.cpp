@@ -23,6 +23,10 @@ void HelpPage::OnInit(std::int32_t pageIndex) {
     writeCaption(HelpTxt1.get(), "Connect four or more same bubble to score point.", "font2", rule);
     writeCaption(HelpTxt2.get(), "Scoring enough points to level up before time is up!", "font2", rule);
     writeCaption(HelpTxt3.get(), "Be fast and get the highest score!", "font2", rule);
+    if (auto* hint = Hint.get()) {
+        addChild(hint, true);
+        hint->start();
+    }
 }
 
 void HelpPage::registerHandlers() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "pages/FrontPage.h"
+#include "pages/HelpHint.h"
 
 namespace pages {
 
@@ -16,6 +17,8 @@ class HelpPage : public FrontPage {
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> HelpTxt1;
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> HelpTxt2;
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> HelpTxt3;
+    // How a move goes, above the rules.
+    engine::Ref<HelpHint> Hint;
 
     void OnInit(std::int32_t pageIndex) override;
     void BackHandle();

@@ -3,6 +3,9 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/SimpleButton.h"
 #include "core/display/TweenButton.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
 #include "pages/GameScoreScript.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
@@ -69,6 +72,28 @@ pages::MenuPage& buildMenu(engine::World& world) {
     return page;
 }
 
+// Above the rules' panel: a row of six bubbles in a clipped strip, and the copy of its last one
+// waiting left of it. After a slide to the right the first four are red.
+pages::HelpHint& helpHint(engine::World& world, engine::SceneObject& page) {
+    constexpr float Pitch = 50;
+    constexpr float BubbleScale = 0.72f;
+    constexpr int Faces[] = {1, 1, 1, 1, 3, 2, 1};
+    auto& hint = placed<pages::HelpHint>(world, "HelpHint", &page, {ScreenCentre.x, 104});
+    hint.pitch = Pitch;
+    auto& strip = hint.sceneObject().addComponent<engine::SpriteMask>();
+    strip.size = {6 * Pitch / 100, 0.62f};
+    for (std::size_t i = 0; i < std::size(Faces); ++i) {
+        const float x = (static_cast<float>(i) - 3.5f) * Pitch;
+        auto& cell = picture(world, "bubble", "bubble_" + std::to_string(Faces[i]), &hint.sceneObject(),
+                             {x, 0}, PageOrder::Caption);
+        cell.setScale(BubbleScale);
+        cell.sceneObject().getComponent<engine::SpriteRenderer>()->maskInteraction =
+            engine::MaskInteraction::VisibleInsideMask;
+        hint.cells.emplace_back(&cell);
+    }
+    return hint;
+}
+
 pages::HelpPage& buildHelp(engine::World& world) {
     auto& page = pageWithBackground<pages::HelpPage>(world, "HelpPage", "bg_help");
     engine::SceneObject& object = page.sceneObject();
@@ -78,6 +103,7 @@ pages::HelpPage& buildHelp(engine::World& world) {
     page.HelpTxt3 = &ruleHolder(world, "HelpTxt3", object, 405);
     page.PalyButtom = &captionButton(world, "PalyButtom", "btn_wide", object, 485, page.PlayTxt);
     page.BackButtom = &captionButton(world, "BackButtom", "btn_wide_alt", object, 555, page.BackTxt);
+    page.Hint = &helpHint(world, object);
     addSwitches(world, page);
     return page;
 }

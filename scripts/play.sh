@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh >/dev/null
+scripts/local-server.sh build "$@"
 exec build/host/orbtangle "$@"

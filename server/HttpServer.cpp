@@ -27,7 +27,8 @@ constexpr std::size_t MaxDrainedBytes = 64u << 20;
 class HttpServer::Session : public std::enable_shared_from_this<Session> {
   public:
     Session(HttpServer& owner, tcp::socket socket, int listener)
-        : server(owner), stream(std::move(socket)), listenerId(listener) {}
+        : keepServing(asio::make_work_guard(owner.io)), server(owner), stream(std::move(socket)),
+          listenerId(listener) {}
 
     void start(std::list<std::weak_ptr<Session>>::iterator entry) {
         registry = entry;
@@ -103,9 +104,7 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
                                  .client = clientAddress()};
         // No deadline while the handler works (a store write may queue); the reply restarts it.
         stream.expires_never();
-        // The pending reply is work: the server keeps running until it has been written.
-        server.handler(std::move(incoming), [self = shared_from_this(),
-                                             work = asio::make_work_guard(server.io)](Reply reply) {
+        server.handler(std::move(incoming), [self = shared_from_this()](Reply reply) {
             asio::post(self->stream.get_executor(),
                        [self, reply = std::move(reply)]() mutable { self->write(std::move(reply)); });
         });
@@ -176,6 +175,10 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         return ec ? std::string("unknown") : peer.address().to_string();
     }
 
+    // A live session is work: the server runs until the last one, wherever its last reference
+    // goes (a pending store reply holds one), has left the server's list. Declared first, so it
+    // is released last.
+    asio::executor_work_guard<asio::io_context::executor_type> keepServing;
     HttpServer& server;
     beast::tcp_stream stream;
     int listenerId;

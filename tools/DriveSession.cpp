@@ -179,7 +179,8 @@ json DriveSession::state(const json&) {
 
 json DriveSession::screenshot(const json& command) {
     const std::string path = text(command, "path");
-    if (path.empty()) {
+    // A NUL would cut the name short and the picture would land somewhere else.
+    if (path.empty() || path.find('\0') != std::string::npos) {
         throw Refused("\"path\" must name a file");
     }
     // Draws the frame as it stands: a screenshot does not move time.
@@ -201,11 +202,13 @@ json DriveSession::focus(const json& command) {
 
 json DriveSession::host(const json&) {
     json calls = json::array();
+    const std::size_t dropped = runtime.activity().droppedCalls();
     for (const HostCall& call : runtime.activity().takeCalls()) {
         calls.push_back({call.action, call.argument});
     }
     json reply = done();
     reply["calls"] = std::move(calls);
+    reply["dropped"] = dropped;
     return reply;
 }
 
@@ -220,6 +223,7 @@ json DriveSession::message(const json& command) {
 
 json DriveSession::log(const json&) {
     json reply = done();
+    reply["dropped"] = logLines.dropped();
     reply["lines"] = logLines.take();
     return reply;
 }

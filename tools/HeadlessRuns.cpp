@@ -64,7 +64,7 @@ int runHeadless(const HostOptions& options) {
     if (!backend.ready()) {
         return 1;
     }
-    // Sources play into a recorder: nothing is heard, every play is kept.
+    // Sources play into a recorder: nothing is heard, the latest plays are kept.
     engine::RecordingOutput audio;
     engine::AudioOutput::install(&audio);
     if (options.drive) {

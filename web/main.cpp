@@ -1,6 +1,7 @@
 // The browser's front end: the game's world on the page's canvas, Web Audio and IndexedDB, the
 // page's address as its command line, and a small JavaScript hook for the page's own tests.
 #include "engine/Log.h"
+#include "engine/core/Background.h"
 #include "engine/io/Prefs.h"
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebBackend.h"
@@ -163,6 +164,8 @@ int main() {
     }
     // The same game as on the desktop; in this build its assets are in the page's file system.
     engine::AppInfo::use(desktopApp());
+    // No threads in the page: background work runs on the frame loop.
+    engine::BackgroundWork::use(std::make_unique<engine::InlineWork>());
     prepareProcess(options.host);
     // Every save reaches the browser's database at once: a tab may be closed right after it.
     engine::Prefs::afterEverySave(&engine::WebStorage::flush);

@@ -21,18 +21,18 @@ struct ColourInfo {
     Symbol symbol;
 };
 
-// Index = colour number. Lightness (luma) climbs in steps of about 0.15 across the six dealt
-// colours (purple 0.18, red 0.33, green 0.49, blue 0.67, orange 0.82, yellow 0.93) so that the
-// board reads at a glance in greyscale too, and every colour has its own symbol for
-// colour-blind players.
+// Index = colour number. Lightness (luma) climbs in clear steps across the six dealt colours
+// (purple 0.18, red 0.33, green 0.45, blue 0.59, orange 0.78, yellow 0.93; the drawn balls,
+// gloss and all, keep at least 0.08 apart) so that the board reads at a glance in greyscale
+// too, and every colour has its own symbol for colour-blind players.
 constexpr std::array<ColourInfo, 9> Colours{{
     {0xb8c0d0, Symbol::Triangle}, // 0: silver, never dealt
     {0xd41a30, Symbol::Heart},    // 1: red
     {0xfff490, Symbol::Star},     // 2: yellow
-    {0x2cb04c, Symbol::Clover},   // 3: green
-    {0x58c4ff, Symbol::Drop},     // 4: sky blue
+    {0x26a444, Symbol::Clover},   // 3: green
+    {0x44aef2, Symbol::Drop},     // 4: sky blue
     {0x3a1690, Symbol::Moon},     // 5: purple
-    {0xffcc66, Symbol::Diamond},  // 6: orange
+    {0xffc055, Symbol::Diamond},  // 6: orange
     {0xff6fb5, Symbol::Ring},     // 7: pink, never dealt
     {0x1fbfa8, Symbol::Square},   // 8: teal, never dealt
 }};

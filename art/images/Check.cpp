@@ -6,9 +6,12 @@
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 namespace artgen {
 
@@ -195,6 +198,62 @@ void checkFonts(const nlohmann::json& fonts, std::vector<std::string>& problems)
     }
 }
 
+// Mean lightness of a ball's body: the ring between its symbol and its rim, opaque pixels only.
+double ballLightness(cairo_surface_t* png) {
+    cairo_surface_flush(png);
+    const int w = cairo_image_surface_get_width(png);
+    const int h = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    // The ball's radius is 30 of the cell's 66 design pixels across.
+    const double radius = w * 30.0 / 66.0;
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double d = std::hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0) / radius;
+            const auto* p = reinterpret_cast<const std::uint32_t*>(data + y * stride) + x;
+            if (d < 0.55 || d > 0.85 || (*p >> 24) < 250) {
+                continue;
+            }
+            const double r = ((*p >> 16) & 0xff) / 255.0, g = ((*p >> 8) & 0xff) / 255.0,
+                         b = (*p & 0xff) / 255.0;
+            sum += 0.299 * r + 0.587 * g + 0.114 * b;
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : sum / count;
+}
+
+// The dealt colours (faces 1 to 6) must stand apart by lightness alone, so that the board reads
+// at a glance in greyscale too.
+void checkBubbleLightness(const std::filesystem::path& directory, const nlohmann::json& manifest,
+                          std::vector<std::string>& problems) {
+    constexpr int DealtColours = 6;
+    constexpr double LeastStep = 0.08;
+    std::vector<std::pair<double, std::string>> balls;
+    for (int face = 1; face <= DealtColours; ++face) {
+        const std::string name = "bubble_" + std::to_string(face);
+        if (!manifest.contains(name)) {
+            continue;
+        }
+        const std::filesystem::path file = directory / manifest[name].value("file", std::string());
+        cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+        if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+            balls.emplace_back(ballLightness(png), name);
+        }
+        cairo_surface_destroy(png);
+    }
+    std::sort(balls.begin(), balls.end());
+    for (std::size_t i = 1; i < balls.size(); ++i) {
+        if (balls[i].first - balls[i - 1].first < LeastStep) {
+            problems.push_back(balls[i - 1].second + " and " + balls[i].second +
+                               " are too close in lightness (" + std::to_string(balls[i - 1].first) + ", " +
+                               std::to_string(balls[i].first) + ")");
+        }
+    }
+}
+
 } // namespace
 
 const std::vector<std::string>& requiredImages() {
@@ -213,6 +272,7 @@ std::vector<std::string> checkAssets(const std::filesystem::path& directory) {
     for (const auto& [name, item] : manifest.items()) {
         checkImage(directory, name, item, problems);
     }
+    checkBubbleLightness(directory, manifest, problems);
     checkFonts(readJson(directory / "fonts.json", problems), problems);
     return problems;
 }

@@ -1,19 +1,18 @@
 #include "engine/audio/RecordingOutput.h"
 
-#include <algorithm>
-
 namespace engine {
 
 VoiceId RecordingOutput::play(const PlayRequest& request) {
     const VoiceId voice = AudioOutput::play(request);
-    records.push_back({request.clip ? request.clip->name() : std::string(), request.source, request.volume,
-                       request.time, request.oneShot, request.loop, request.muted, false, 0, voice});
+    records.push({request.clip ? request.clip->name() : std::string(), request.source, request.volume,
+                  request.time, request.oneShot, request.loop, request.muted, false, 0, voice});
+    ++playsByClip[records.entries().back().clip];
     return voice;
 }
 
 void RecordingOutput::stop(VoiceId voice, double time) {
     if (voice != 0 && isPlaying(voice)) {
-        for (PlayRecord& r : records) {
+        for (PlayRecord& r : records.entries()) {
             if (r.voice == voice) {
                 r.stopped = true;
                 r.stopTime = time;
@@ -24,8 +23,13 @@ void RecordingOutput::stop(VoiceId voice, double time) {
 }
 
 std::size_t RecordingOutput::count(std::string_view clipName) const {
-    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(),
-                                                  [&](const PlayRecord& r) { return r.clip == clipName; }));
+    const auto it = playsByClip.find(clipName);
+    return it == playsByClip.end() ? 0 : it->second;
+}
+
+void RecordingOutput::clear() {
+    records.clear();
+    playsByClip.clear();
 }
 
 std::vector<float> RecordingOutput::render(std::size_t frames) {

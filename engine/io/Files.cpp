@@ -1,6 +1,8 @@
 #include "engine/io/Files.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <unistd.h>
@@ -40,11 +42,33 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+constexpr std::string_view TemporaryMark = ".tmp";
+
 // One temporary name per process, so two processes never interleave in the same temporary file.
 std::filesystem::path temporaryFor(const std::filesystem::path& file) {
     auto temp = file;
-    temp += ".tmp" + std::to_string(::getpid());
+    temp += std::string(TemporaryMark) + std::to_string(::getpid());
     return temp;
+}
+
+// The writer's process id of a temporary's name ("prefs.json.tmp4242"), if it is one.
+std::optional<pid_t> writerOf(std::string_view name) {
+    const auto mark = name.rfind(TemporaryMark);
+    if (mark == std::string_view::npos || mark == 0) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(mark + TemporaryMark.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+// Our own id counts as dead: at start it can only be left over from an earlier process that had it.
+bool stillRunning(pid_t pid) {
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
 }
 
 bool replaceWhole(const std::filesystem::path& file, std::string_view data) {
@@ -118,6 +142,18 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem:
 
 std::optional<std::string> Files::readText(const std::filesystem::path& file, std::size_t maxBytes) {
     return readWhole<std::string>(file, maxBytes);
+}
+
+std::size_t Files::removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto writer = writerOf(it->path().filename().string());
+        if (writer && !stillRunning(*writer) && deleteFile(it->path())) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool Files::deleteFile(const std::filesystem::path& file) {

@@ -32,6 +32,11 @@ class Files {
     static std::optional<std::string> readText(const std::filesystem::path& file,
                                                std::size_t maxBytes = DefaultReadLimit);
 
+    // Removes the temporaries that writes of processes killed mid-write left in the folder (not
+    // in its subfolders). Temporaries of a process still running are kept. Call at start, before
+    // this process writes there. The number of files removed.
+    static std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
+
     // True when a file was deleted; folders are never deleted.
     static bool deleteFile(const std::filesystem::path& file);
 };

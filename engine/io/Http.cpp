@@ -4,6 +4,23 @@
 
 namespace engine {
 
+std::string percentEncoded(std::string_view text) {
+    constexpr std::string_view Hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0x0f];
+        }
+    }
+    return out;
+}
+
 HttpRequest::HttpRequest(std::unique_ptr<Transfer> started) : transfer(std::move(started)) {}
 
 HttpRequest::HttpRequest(HttpRequest&&) noexcept = default;

@@ -18,6 +18,10 @@ struct HttpOptions {
     std::size_t maxBodyBytes = 4u * 1024u * 1024u;
 };
 
+// Every byte but the unreserved ones (letters, digits, "-._~") as %XX, as form fields and query
+// values are sent.
+std::string percentEncoded(std::string_view text);
+
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
 

@@ -1,5 +1,8 @@
 #include "engine/io/Json.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -34,7 +37,113 @@ template <typename Number> std::optional<std::int32_t> narrowed(Number number) {
     return static_cast<std::int32_t>(number);
 }
 
+constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+constexpr std::string_view ReplacementEscape = "\\uFFFD";
+
+// Length of the well-formed UTF-8 sequence at the start of `text`, or 0.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// The code unit of a "\uXXXX" escape at the start of `text`, if there is one.
+std::optional<unsigned> escapedUnit(std::string_view text) {
+    if (text.size() < 6 || text[0] != '\\' || text[1] != 'u') {
+        return std::nullopt;
+    }
+    unsigned unit = 0;
+    for (char c : text.substr(2, 4)) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        unit = unit * 16 + static_cast<unsigned>(digit);
+    }
+    return unit;
+}
+
+bool isHighSurrogate(unsigned unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(unsigned unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// How many bytes of an escape at the start of `text` (inside a string) to copy as they are;
+// 0 when they are half a pair and become U+FFFD.
+std::size_t keptEscape(std::string_view text) {
+    const auto unit = escapedUnit(text);
+    if (!unit) {
+        return std::min<std::size_t>(2, text.size());
+    }
+    if (isHighSurrogate(*unit)) {
+        const auto next = escapedUnit(text.substr(6));
+        return next && isLowSurrogate(*next) ? 12 : 0;
+    }
+    return isLowSurrogate(*unit) ? 0 : 6;
+}
+
 } // namespace
+
+std::string withRepairedStrings(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (inString && rest[0] == '\\') {
+            const std::size_t kept = keptEscape(rest);
+            out += kept == 0 ? ReplacementEscape : rest.substr(0, kept);
+            i += kept == 0 ? 6 : kept;
+            continue;
+        }
+        const std::size_t length = utf8SequenceLength(rest);
+        if (length == 0) {
+            out += Replacement;
+            ++i;
+            continue;
+        }
+        if (rest[0] == '"') {
+            inString = !inString;
+        }
+        out += rest.substr(0, length);
+        i += length;
+    }
+    return out;
+}
 
 std::optional<nlohmann::json> parseJson(std::string_view text, std::size_t maxBytes) {
     if (text.size() > maxBytes || text.find('\0') != std::string_view::npos || !nestingWithinLimit(text)) {
@@ -72,6 +181,20 @@ std::optional<std::int32_t> jsonInt(const nlohmann::json* value) {
         return narrowed(value->get<std::uint64_t>());
     }
     return narrowed(value->get<std::int64_t>());
+}
+
+std::optional<std::int32_t> jsonWholeInt(const nlohmann::json* value) {
+    if (value == nullptr || !value->is_number_float()) {
+        return jsonInt(value);
+    }
+    const double number = value->get<double>();
+    // The range test first: converting a double outside the range is undefined.
+    if (!(number >= std::numeric_limits<std::int32_t>::min() &&
+          number <= std::numeric_limits<std::int32_t>::max()) ||
+        number != std::trunc(number)) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(number);
 }
 
 std::optional<std::string> jsonString(const nlohmann::json* value) {

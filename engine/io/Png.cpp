@@ -1,77 +1,80 @@
 #include "engine/io/Png.h"
 
-#include <climits>
-
-// Our own private copy of the decoder and encoder, so it cannot clash with another one linked in.
-// The library's own code trips the optimiser's null-dereference analysis; ours is still checked.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 8192
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#define STBI_WRITE_NO_STDIO
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
+#include <png.h>
 
 namespace engine {
 namespace {
 
 constexpr int Channels = 4;
 
-bool sizeAllowed(int width, int height) {
-    return width > 0 && height > 0 && width <= Png::MaxSide && height <= Png::MaxSide &&
-           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= Png::MaxPixels;
+bool sizeAllowed(std::uint32_t width, std::uint32_t height, Png::Limits limits) {
+    const auto side = static_cast<std::uint32_t>(limits.maxSide);
+    return width > 0 && height > 0 && width <= side && height <= side &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= limits.maxPixels;
 }
 
-std::size_t byteCount(int width, int height) {
+std::size_t byteCount(std::uint32_t width, std::uint32_t height) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels;
 }
 
-void appendTo(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
+// Frees libpng's reader on every way out, the early refusals included.
+struct ReadImage {
+    png_image image{};
+    ReadImage() { image.version = PNG_IMAGE_VERSION; }
+    ~ReadImage() { png_image_free(&image); }
+    ReadImage(const ReadImage&) = delete;
+    ReadImage& operator=(const ReadImage&) = delete;
+};
 
 } // namespace
 
-std::optional<Image> Png::decode(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+std::optional<Image> Png::decode(std::span<const std::uint8_t> bytes, Limits limits) {
+    if (bytes.empty()) {
         return std::nullopt;
     }
-    auto length = static_cast<int>(bytes.size());
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels) ||
-        !sizeAllowed(width, height)) {
+    ReadImage reader;
+    png_image& png = reader.image;
+    // Reads the signature and the header only.
+    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0 ||
+        !sizeAllowed(png.width, png.height, limits)) {
         return std::nullopt;
     }
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, Channels);
-    if (pixels == nullptr) {
+    png.format = PNG_FORMAT_RGBA;
+    // Without a colour-space chunk, 16-bit values are taken as sRGB like 8-bit ones, not as
+    // linear light, so a 16-bit file shows the colours an 8-bit copy of it would.
+    png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    std::vector<std::uint8_t> rgba(byteCount(png.width, png.height));
+    if (png_image_finish_read(&png, nullptr, rgba.data(), 0, nullptr) == 0) {
         return std::nullopt;
     }
-    Image image{width, height, std::vector<std::uint8_t>(pixels, pixels + byteCount(width, height))};
-    stbi_image_free(pixels);
-    return image;
+    return Image{static_cast<int>(png.width), static_cast<int>(png.height), std::move(rgba)};
 }
 
 std::optional<std::vector<std::uint8_t>> Png::encode(const Image& image) {
-    if (!sizeAllowed(image.width, image.height) ||
-        image.rgba.size() != byteCount(image.width, image.height)) {
+    if (image.width <= 0 || image.height <= 0) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> out;
-    int ok = stbi_write_png_to_func(appendTo, &out, image.width, image.height, Channels, image.rgba.data(),
-                                    image.width * Channels);
-    if (ok == 0) {
+    const auto width = static_cast<std::uint32_t>(image.width);
+    const auto height = static_cast<std::uint32_t>(image.height);
+    if (!sizeAllowed(width, height, DefaultLimits) || image.rgba.size() != byteCount(width, height)) {
         return std::nullopt;
     }
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = width;
+    png.height = height;
+    png.format = PNG_FORMAT_RGBA;
+    // Screenshots and cache copies are written often and read rarely: speed over size.
+    png.flags = PNG_IMAGE_FLAG_FAST;
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(png, size, 0, image.rgba.data(), 0, nullptr) == 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> out(size);
+    if (png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr) == 0) {
+        return std::nullopt;
+    }
+    out.resize(size);
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -32,31 +33,18 @@ std::optional<Prefs::Value> storedValue(const Json& value) {
     if (auto text = jsonString(&value)) {
         return *text;
     }
-    if (auto number = jsonInt(&value)) {
+    if (auto number = jsonWholeInt(&value)) {
         return *number;
     }
     return std::nullopt;
 }
 
-// Returns the reason the text is not a store of ours, or nothing when `entries` was filled.
-std::optional<std::string> parseStore(const std::string& text, Prefs::Entries& entries) {
-    auto document = parseJson(text, Files::DefaultReadLimit);
-    if (!document) {
-        return "not valid JSON";
+std::string quotedList(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const auto& key : keys) {
+        list += (list.empty() ? "\"" : ", \"") + key + "\"";
     }
-    if (!document->is_object()) {
-        return "not a JSON object";
-    }
-    Prefs::Entries parsed;
-    for (const auto& [key, value] : document->items()) {
-        auto stored = storedValue(value);
-        if (!stored) {
-            return "bad value for key \"" + key + "\"";
-        }
-        parsed.emplace(key, std::move(*stored));
-    }
-    entries = std::move(parsed);
-    return std::nullopt;
+    return list;
 }
 
 std::string timestamp() {
@@ -100,8 +88,15 @@ void Prefs::load() {
         keepAside("unreadable");
         return;
     }
-    if (auto problem = parseStore(*text, entries)) {
-        keepAside(*problem);
+    auto parsed = parse(*text);
+    if (!parsed) {
+        keepAside("not a JSON object");
+        return;
+    }
+    entries = std::move(parsed->entries);
+    if (!parsed->ignored.empty()) {
+        Log::write("Prefs: ignored the values of " + quotedList(parsed->ignored) + " in " + path.string() +
+                   " (neither a 32-bit integer nor a string)");
     }
 }
 
@@ -180,13 +175,34 @@ void Prefs::flush() {
     }
 }
 
-void Prefs::save() const {
+// Key by key, so that one odd value costs only its own key.
+std::optional<Prefs::Contents> Prefs::parse(std::string_view text) {
+    auto document = parseJson(withRepairedStrings(text), Files::DefaultReadLimit);
+    if (!document || !document->is_object()) {
+        return std::nullopt;
+    }
+    Contents contents;
+    for (const auto& [key, value] : document->items()) {
+        if (auto stored = storedValue(value)) {
+            contents.entries.emplace(key, std::move(*stored));
+        } else {
+            contents.ignored.push_back(key);
+        }
+    }
+    return contents;
+}
+
+std::string Prefs::format(const Entries& entries) {
     Json document = Json::object();
     for (const auto& entry : entries) {
         std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
     }
+    return document.dump(1, '\t', false, Json::error_handler_t::replace);
+}
+
+void Prefs::save() const {
     auto folder = path.parent_path();
-    auto text = document.dump(1, '\t', false, Json::error_handler_t::replace);
+    auto text = format(entries);
     bool saved = (folder.empty() || Files::createFolder(folder)) && Files::writeText(path, text);
     if (!saved) {
         Log::write("Prefs: could not write " + path.string() + "; changes are kept for this run only");

@@ -14,24 +14,6 @@ namespace {
 
 constexpr std::string_view FileScheme = "file://";
 
-// Unreserved characters stay, everything else is %XX: the form encoding servers expect.
-std::string percentEncoded(std::string_view text) {
-    constexpr std::string_view Hex = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
-            c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += Hex[byte >> 4];
-            out += Hex[byte & 0x0f];
-        }
-    }
-    return out;
-}
-
 std::string encodedForm(const HttpForm& fields) {
     std::string body;
     for (const auto& field : fields) {

@@ -1,4 +1,5 @@
 #include "host/DesktopActivity.h"
+#include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
@@ -73,6 +74,23 @@ TEST_F(DesktopActivityTest, EveryCallIsRecordedAndLoggedAsItCame) {
     EXPECT_TRUE(log.contains("host call onEvent(SubmitScoreAuto\\0, 420)"));
 }
 
+// A window run never takes its calls: only the latest stay, and the others are counted.
+TEST_F(DesktopActivityTest, OnlyTheLatestCallsAreKept) {
+    engine::Log::setStderr(false);
+    const std::size_t total = DesktopActivity::KeptCalls + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        activity.invoke("onEvent", "Twitter", std::to_string(i));
+    }
+    engine::Log::setStderr(true);
+
+    EXPECT_EQ(activity.droppedCalls(), 7u);
+    const auto calls = activity.takeCalls();
+    ASSERT_EQ(calls.size(), DesktopActivity::KeptCalls);
+    EXPECT_EQ(calls.front().argument, "7");
+    EXPECT_EQ(calls.back().argument, std::to_string(total - 1));
+    EXPECT_EQ(activity.droppedCalls(), 0u);
+}
+
 TEST_F(DesktopActivityTest, OnlyOnEventIsACall) {
     activity.invoke("onPause", "ShowAds", "tern");
     EXPECT_THAT(activity.takeCalls(), IsEmpty());
@@ -92,6 +110,65 @@ TEST_F(DesktopActivityTest, TheLeaderboardAnswersWithTheBestItHolds) {
     call("ShowLeaderBoard", "tern");
     EXPECT_THAT(presenter.dialogs,
                 ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 900\n2. 500\n3. 300"}));
+}
+
+// A ranking server answering every request with `body`.
+class RankingTest : public DesktopActivityTest {
+  protected:
+    void serve(std::string body) {
+        ranking = std::make_unique<engine::iotest::TestHttpServer>(
+            [body = std::move(body)](const engine::iotest::ReceivedRequest&) {
+                return engine::iotest::CannedReply{.body = body};
+            });
+        const std::string url = ranking->url("");
+        server = {"127.0.0.1", std::stoi(url.substr(url.rfind(':') + 1))};
+    }
+    void showAndWait() {
+        call("ShowLeaderBoard", "tern");
+        for (int i = 0; i < 400 && presenter.dialogs.empty(); ++i) {
+            world.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    void scoreLocally() {
+        call(std::string("SubmitScoreAuto\0", 16), "700");
+        call(std::string("SubmitScoreAuto\0", 16), "400");
+    }
+    std::unique_ptr<engine::iotest::TestHttpServer> ranking;
+};
+
+TEST_F(RankingTest, TheServersRankingIsShownWithThePlayersOwnRowMarked) {
+    GameData::getInstance().Phone_UUID = "dev 1";
+    serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
+                         {"rank":2,"name":"Ann","score":500,"you":true}]})");
+    scoreLocally();
+    showAndWait();
+    EXPECT_THAT(presenter.dialogs, ElementsAre(std::pair<std::string, std::string>{
+                                       "Leaderboard", "1. Bea  900\n2. Ann  500  (you)"}));
+    ASSERT_EQ(ranking->received().size(), 1u);
+    EXPECT_EQ(ranking->received()[0].target,
+              "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
+                  "&limit=10&around=dev%201");
+}
+
+TEST_F(RankingTest, WithoutAUsableRankingTheLocalScoresAreShown) {
+    scoreLocally();
+    for (const std::string& answer :
+         {std::string(R"({"entries":[]})"), std::string(R"({"entries":[{"rank":"1"}]})"),
+          std::string("<html>"), std::string()}) {
+        SCOPED_TRACE(answer);
+        presenter.dialogs.clear();
+        serve(answer);
+        showAndWait();
+        EXPECT_THAT(presenter.dialogs,
+                    ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 700\n2. 400"}));
+    }
+    // Nobody listening at all.
+    presenter.dialogs.clear();
+    ranking.reset();
+    showAndWait();
+    EXPECT_THAT(presenter.dialogs,
+                ElementsAre(std::pair<std::string, std::string>{"Leaderboard", "1. 700\n2. 400"}));
 }
 
 TEST_F(DesktopActivityTest, ADialogSplitsTitleAndTextAtTheFirstBar) {

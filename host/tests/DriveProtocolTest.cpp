@@ -18,7 +18,10 @@ struct BadLine {
 
 // One session for the whole table: a refused line must leave the session going.
 TEST(DriveProtocol, EveryRefusalGetsOneErrorLineAndTheSessionGoesOn) {
-    DriveProcess game(freshFolder("protocol"));
+    const auto folder = freshFolder("protocol");
+    DriveProcess game(folder);
+    // Cut at the NUL, the name would still be a file that can be written.
+    const std::string cutShort = (folder / "shot.png").string();
     const std::vector<BadLine> lines{
         {"NotJson", "step 5", "not a JSON command"},
         {"Empty", "", "not a JSON command"},
@@ -35,6 +38,8 @@ TEST(DriveProtocol, EveryRefusalGetsOneErrorLineAndTheSessionGoesOn) {
         {"ScreenshotNowhere", R"({"cmd":"screenshot","path":"/nonexistent/folder/a.png"})",
          "could not write"},
         {"UnknownKey", R"({"cmd":"key","key":"F13"})", "key"},
+        {"ScreenshotPathWithNul",
+         json{{"cmd", "screenshot"}, {"path", cutShort + std::string("\0.txt", 5)}}.dump(), "\"path\""},
     };
     for (const BadLine& bad : lines) {
         const json answer = json::parse(game.sendLine(bad.line));
@@ -42,6 +47,7 @@ TEST(DriveProtocol, EveryRefusalGetsOneErrorLineAndTheSessionGoesOn) {
         EXPECT_NE(answer["error"].get<std::string>().find(bad.mentions), std::string::npos)
             << bad.name << ": " << answer.dump();
     }
+    EXPECT_FALSE(std::filesystem::exists(cutShort));
     EXPECT_EQ(game.step(1)["ok"], true);
     EXPECT_EQ(game.quit(), 0);
 }

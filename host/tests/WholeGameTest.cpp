@@ -1,9 +1,16 @@
+#include "engine/io/Files.h"
 #include "host/tests/DriveProcess.h"
+#include "tests/engine/io/Fixtures.h"
 #include "tests/engine/io/TestHttpServer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
@@ -188,6 +195,94 @@ TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {
         << calls.dump();
     // Nothing has asked again since.
     EXPECT_EQ(game.send({{"cmd", "host"}})["calls"], json::array());
+}
+
+// A promoted app's icon of 4096 x 4096 pixels from a local file service: the recommendation on
+// the menu page asks for it, and no frame may stall while it arrives and is looked at. The icon
+// is held back until both pages have been shown once, so that the timed frames are those of its
+// arrival rather than those that first bring a page's art into memory.
+TEST(WholeGame, AHugeIconNeverStallsAFrame) {
+    const std::string icon = engine::iotest::fixtureText("png/icon-4096.png");
+    ASSERT_FALSE(icon.empty());
+    std::atomic<bool> released{false};
+    engine::iotest::TestHttpServer server([&icon, &released](const engine::iotest::ReceivedRequest& request) {
+        if (!request.target.starts_with("/files/")) {
+            return engine::iotest::CannedReply{200, R"({"state":"success","data":{}})"};
+        }
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!released && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return engine::iotest::CannedReply{200, icon};
+    });
+    const auto iconAsked = [&server] {
+        const auto all = server.received();
+        return std::any_of(all.begin(), all.end(),
+                           [](const auto& r) { return r.target == "/files/images/icon/big.png"; });
+    };
+    const std::string address = server.url();
+    const std::string port =
+        address.substr(address.rfind(':') + 1, address.rfind('/') - address.rfind(':') - 1);
+    const auto folder = freshFolder("huge-icon");
+    ASSERT_TRUE(engine::Files::writeText(
+        folder / "prefs.json",
+        R"({"tujian_icon": "big", "tujian_appId": "com.pomewick.big", "tuijian_Rate": 10})"));
+    DriveProcess game(folder, {"--seed", "4", "--server", "http://127.0.0.1", "--server-port", port,
+                               "--files", address + "files/"});
+
+    // Each showing of the menu offers the recommendation or the rating at random.
+    game.step(Second);
+    for (int round = 0; round < 20 && (round == 0 || !iconAsked()); ++round) {
+        ASSERT_EQ(game.tap("HelpButton")["ok"], true);
+        game.step(Second);
+        ASSERT_EQ(game.tap("BackButtom")["ok"], true);
+        game.step(Second);
+    }
+    released = true;
+    // Frames at about the pace of a real game, long enough for the transfer and the decode.
+    double longestMs = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(game.step(1)["ok"], true);
+        longestMs = std::max(
+            longestMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
+    EXPECT_TRUE(iconAsked());
+    EXPECT_LT(longestMs, 50.0) << "the longest frame took " << longestMs << " ms";
+    // A background job still running at the end finishes before the program exits.
+    EXPECT_EQ(game.quit(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Resources" / "big.png"));
+}
+
+// A write killed half-way leaves its temporary beside the file; the next start clears them away.
+TEST(WholeGame, TemporariesOfAKilledWriteAreGoneAfterTheNextStart) {
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(writer, nullptr, 0);
+    const std::string mark = ".tmp" + std::to_string(writer);
+    const auto folder = freshFolder("leftovers");
+    const std::vector<std::filesystem::path> leftovers{folder / ("prefs.json" + mark),
+                                                       folder / ("desktop.json" + mark),
+                                                       folder / "Resources" / ("big.png" + mark)};
+    ASSERT_TRUE(engine::Files::createFolder(folder / "Resources"));
+    for (const auto& file : leftovers) {
+        ASSERT_TRUE(engine::Files::writeText(file, "{\"HIGHSCORES_0\": 9"));
+    }
+    ASSERT_TRUE(engine::Files::writeText(folder / "notes.txt", "mine"));
+
+    DriveProcess game(folder);
+    EXPECT_EQ(game.step(1)["ok"], true);
+    EXPECT_EQ(game.quit(), 0);
+
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
 } // namespace

@@ -215,14 +215,48 @@ TEST_F(GameDataTest, ATruncatedStoreFileStillStartsWithDefaults) {
     EXPECT_THAT(data().levelStarAry, Each(0));
 }
 
+// Odd values beside the progress, as an editor or an older build may leave them: the progress
+// is all there at the next start, and so it stays after the next save.
+TEST_F(GameDataTest, OddValuesInTheStoreFileCostNoProgress) {
+    {
+        std::ofstream file(prefsFile(), std::ios::trunc);
+        file << R"({"HIGHSCORES_0": 123456.0, "levelStarString": "3|3|2|0|0|0", "music": true,)"
+             << R"( "GemNum": null, "PhoneName": "Mia\ud800", "logTime": 99999999999})";
+    }
+    reopenStore();
+
+    startUp();
+    data().SaveGemNum(false);
+    restart();
+
+    EXPECT_EQ(data().getHighScore(0), 123456);
+    EXPECT_EQ(LevelConfig::unlock_level, 4);
+    EXPECT_EQ(data().Phone_Name, "Mia\xEF\xBF\xBD");
+    EXPECT_EQ(data().logTime, 2);
+}
+
 TEST_F(GameDataTest, TheHostsServerAddressReplacesTheBuiltInDefault) {
-    const std::string builtIn = Constant::GameServerHost;
     Constant::setGameServerHost("http://198.51.100.4");
     startUp();
     const std::string used = data().ServerHost;
-    Constant::setGameServerHost(builtIn);
+    Constant::resetGameServerHost();
 
     EXPECT_EQ(used, "http://198.51.100.4/");
+}
+
+// A server the game saved (from a host message) stands in for the built-in one on later starts,
+// but never for one the host was given.
+TEST_F(GameDataTest, TheHostsServerAddressWinsOverASavedOne) {
+    prefs().setString("ServerHost", "http://203.0.113.9/");
+    startUp();
+    const std::string withoutHost = data().ServerHost;
+    Constant::setGameServerHost("http://198.51.100.4");
+    restart();
+    const std::string withHost = data().ServerHost;
+    Constant::resetGameServerHost();
+
+    EXPECT_EQ(withoutHost, "http://203.0.113.9/");
+    EXPECT_EQ(withHost, "http://198.51.100.4/");
 }
 
 TEST_F(GameDataTest, TheHostsFileServiceServesTextsAndImages) {

@@ -114,10 +114,9 @@ TEST_P(ServerHostTest, TheRequestReachesTheServerWithOrWithoutTheSlash) {
 INSTANTIATE_TEST_SUITE_P(Hosts, ServerHostTest, ::testing::Values("http://127.0.0.1/", "http://127.0.0.1"));
 
 TEST_F(ServiceTest, TheHostsServerSettingIsTheBaseAddress) {
-    const std::string saved = Constant::GameServerHost;
     Constant::setGameServerHost("http://localhost");
     data().InitAry({1080, 1920});
-    Constant::GameServerHost = saved;
+    Constant::resetGameServerHost();
 
     client->RequestGameData();
     settle();

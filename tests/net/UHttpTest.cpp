@@ -3,6 +3,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
 #include "engine/render/Texture.h"
+#include "tests/engine/io/Fixtures.h"
 #include "tests/engine/io/TempFolder.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -199,11 +200,58 @@ TEST_P(DownloadFailureTest, AFailedDownloadReportsAnErrorAndCachesNothing) {
 INSTANTIATE_TEST_SUITE_P(Replies, DownloadFailureTest,
                          ::testing::Values(FailureCase{"NotFound", {.status = 404, .body = "missing"}},
                                            FailureCase{"NotAnImage", {.body = "<html>not a png</html>"}},
+                                           FailureCase{
+                                               "LargerThanAnyUseOnScreen",
+                                               {.body = engine::iotest::fixtureText("png/icon-4096.png")}},
                                            FailureCase{"CutShort",
                                                        {.body = pngText(checkerboard()).substr(0, 20),
                                                         .announceLength = false,
                                                         .headers = {{"Content-Length", "200"}}}}),
                          ByLabel());
+
+struct SizeCase {
+    std::string label;
+    int width;
+    int height;
+    bool accepted;
+};
+
+class ImageSizeTest : public UHttpTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ImageSizeTest, ImagesUpToTheLargestUseOnScreenAreTaken) {
+    const SizeCase& c = GetParam();
+    engine::Image picture{c.width, c.height,
+                          std::vector<std::uint8_t>(static_cast<std::size_t>(c.width * c.height) * 4, 200)};
+    serve("/images/icon/tui.png", pngText(picture));
+
+    const auto outcome = read("tui.png", UHttp::image, true, folderUrl());
+
+    EXPECT_THAT(outcome.events, ElementsAre(c.accepted ? "done" : "error"));
+    EXPECT_EQ(engine::Files::fileExists(cache() / "tui.png"), c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ImageSizeTest,
+                         ::testing::Values(SizeCase{"Square", UHttp::MaxImageSide, UHttp::MaxImageSide, true},
+                                           SizeCase{"TooWide", UHttp::MaxImageSide + 1, 1, false},
+                                           SizeCase{"TooTall", 1, UHttp::MaxImageSide + 1, false}),
+                         ByLabel());
+
+// Whatever lies in the cache folder is read with the same care as a download.
+TEST_F(UHttpTest, CachedImagesAreCheckedLikeDownloads) {
+    const auto odd = engine::iotest::fixtureBytes("png/empty-first-idat.png");
+    const auto huge = engine::iotest::fixtureBytes("png/icon-4096.png");
+    ASSERT_TRUE(UHttp::SaveImageToLocal("odd.png", odd));
+    ASSERT_TRUE(UHttp::SaveImageToLocal("huge.png", huge));
+
+    const auto oddRead = read("odd.png", UHttp::image, true, folderUrl());
+    const auto hugeRead = read("huge.png", UHttp::image, true, folderUrl());
+
+    EXPECT_THAT(oddRead.events, ElementsAre("done"));
+    ASSERT_TRUE(oddRead.texture);
+    EXPECT_EQ(oddRead.texture->image().rgba, (std::vector<std::uint8_t>{255, 0, 0, 255}));
+    EXPECT_THAT(hugeRead.events, ElementsAre("error"));
+    EXPECT_EQ(files.received().size(), 0u);
+}
 
 TEST_F(UHttpTest, AFailedTextDownloadKeepsTheCachedCopy) {
     ASSERT_TRUE(UHttp::SaveTxtToLocal("levels.txt", "old"));

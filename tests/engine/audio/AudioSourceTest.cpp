@@ -159,3 +159,25 @@ TEST(AudioOutput, DestroyingTheInstalledOutputUninstallsIt) {
 }
 
 } // namespace
+
+// A bot playing for days plays millions of sounds: the record keeps the latest ones and counts
+// all of them.
+TEST(RecordingOutputTest, KeepsTheLatestPlaysAndCountsEveryOne) {
+    RecordingOutput output{44100, 1};
+    const auto click = clip("click");
+    const auto boom = clip("boom");
+    const std::size_t total = RecordingOutput::KeptPlays + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        output.play({.clip = i % 2 == 0 ? click : boom, .time = static_cast<double>(i), .source = "Sound"});
+    }
+
+    ASSERT_EQ(output.plays().size(), RecordingOutput::KeptPlays);
+    EXPECT_DOUBLE_EQ(output.plays().front().time, 10.0);
+    EXPECT_DOUBLE_EQ(output.plays().back().time, static_cast<double>(total - 1));
+    EXPECT_EQ(output.count("click") + output.count("boom"), total);
+    EXPECT_EQ(output.count("click"), total / 2);
+
+    output.clear();
+    EXPECT_TRUE(output.plays().empty());
+    EXPECT_EQ(output.count("click"), 0u);
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <numeric>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -84,6 +86,45 @@ TEST(FilesTest, DeleteRemovesFilesButNeverFolders) {
     EXPECT_FALSE(Files::fileExists(folder / "levels.txt"));
     EXPECT_FALSE(Files::deleteFile(folder / "Resources"));
     EXPECT_TRUE(Files::folderExists(folder / "Resources"));
+}
+
+// The id of a process that has ended.
+pid_t endedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FilesTest, StaleTemporariesGoAndLiveOnesStay) {
+    iotest::TempFolder folder;
+    const std::string dead = std::to_string(endedProcess());
+    const std::string alive = std::to_string(::getppid());
+    const std::string ours = std::to_string(::getpid());
+    const std::vector<std::string> stale{"prefs.json.tmp" + dead, "desktop.json.tmp" + ours};
+    const std::vector<std::string> kept{
+        "prefs.json", "prefs.json.tmp" + alive, "notes.tmp", "a.tmp12x", ".tmp" + dead, "old.tmp-3"};
+    for (const auto& name : stale) {
+        ASSERT_TRUE(Files::writeText(folder / name, "{"));
+    }
+    for (const auto& name : kept) {
+        ASSERT_TRUE(Files::writeText(folder / name, "{}"));
+    }
+    ASSERT_TRUE(Files::createFolder(folder / "cache"));
+    ASSERT_TRUE(Files::writeText(folder / "cache" / ("icon.png.tmp" + dead), "x"));
+
+    EXPECT_EQ(Files::removeStaleTemporaries(folder.path()), stale.size());
+
+    for (const auto& name : stale) {
+        EXPECT_FALSE(Files::fileExists(folder / name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(Files::fileExists(folder / name)) << name;
+    }
+    EXPECT_TRUE(Files::fileExists(folder / "cache" / ("icon.png.tmp" + dead)));
+    EXPECT_EQ(Files::removeStaleTemporaries(folder / "missing"), 0u);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "engine/io/Png.h"
 
+#include "tests/engine/io/Fixtures.h"
+
 #include <gtest/gtest.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -58,6 +61,61 @@ TEST(PngTest, BadBytesFailCleanly) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(Png::decode(cases[i]));
     }
+}
+
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    return Files::readBytes(std::string(ORBTANGLE_TEST_FIXTURES) + "/png/" + name)
+        .value_or(std::vector<std::uint8_t>{});
+}
+
+struct FixtureCase {
+    std::string file;
+    int width;
+    int height;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Every kind of PNG a file service may send arrives as 8-bit RGBA. "empty-first-idat.png" is a
+// legal 82-byte file whose first data chunk is empty: a decoder that copies from a null buffer
+// for it fails under the sanitizers.
+TEST(PngTest, EveryColourTypeArrivesAsRgba) {
+    const std::vector<FixtureCase> cases{
+        {"empty-first-idat.png", 1, 1, {0xff, 0, 0, 0xff}},
+        {"grey.png", 2, 1, {0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff}},
+        {"grey-alpha.png", 1, 1, {0x40, 0x40, 0x40, 0xc0}},
+        {"palette.png", 2, 1, {0xff, 0, 0, 0xff, 0, 0, 0xff, 0x80}},
+        {"rgb16.png", 1, 1, {0x12, 0xab, 0xff, 0xff}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = fixture(c.file);
+        ASSERT_FALSE(bytes.empty());
+        const auto decoded = Png::decode(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width, c.width);
+        EXPECT_EQ(decoded->height, c.height);
+        EXPECT_EQ(decoded->rgba, c.rgba);
+    }
+}
+
+// Cut anywhere, the odd file is a clean failed read, never a read past its end.
+TEST(PngTest, EveryPrefixOfTheEmptyChunkFileFailsCleanly) {
+    const auto whole = fixture("empty-first-idat.png");
+    ASSERT_EQ(whole.size(), 82u);
+    for (std::size_t length = 0; length < whole.size() - 12; ++length) {
+        SCOPED_TRACE(length);
+        EXPECT_FALSE(Png::decode(std::span(whole).first(length)));
+    }
+}
+
+TEST(PngTest, AnImageBeyondTheCallersLimitIsRefused) {
+    const auto icon = fixture("icon-4096.png");
+    ASSERT_FALSE(icon.empty());
+    const auto good = *Png::encode(sampleImage());
+    EXPECT_FALSE(Png::decode(icon, {512, 512u * 512u}));
+    EXPECT_FALSE(Png::decode(good, {2, 100}));
+    EXPECT_FALSE(Png::decode(good, {3, 5}));
+    EXPECT_TRUE(Png::decode(good, {3, 6}));
 }
 
 TEST(PngTest, ImagesThatDoNotAddUpAreNotEncoded) {

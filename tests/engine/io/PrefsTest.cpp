@@ -92,8 +92,7 @@ TEST(PrefsTest, InvalidUtf8IsStoredAsItReadsBack) {
 
 TEST(PrefsTest, UnusableFileStartsEmptyIsKeptAsideAndLogged) {
     for (std::string contents :
-         {"garbage", "{\"a\": 1", "", "[1, 2]", "{\"a\": 1.5}", "{\"a\": 4294967296}", "{\"a\": -2147483649}",
-          "{\"a\": [1]}", "{\"a\": true}", "{\"a\": null}", "\xff\xfe{}"}) {
+         {"garbage", "{\"a\": 1", "", "[1, 2]", "\"a\"", "7", "\xff\xfe{}", "{\"a\": 1,}"}) {
         SCOPED_TRACE(contents);
         iotest::TempFolder folder;
         auto file = folder / "prefs.json";
@@ -114,6 +113,89 @@ TEST(PrefsTest, UnusableFileStartsEmptyIsKeptAsideAndLogged) {
         EXPECT_EQ(Prefs(file).getInt("fresh"), 1);
     }
 }
+
+struct StoreCase {
+    std::string label;
+    std::string contents;
+    Prefs::Entries survivors;
+    // Keys named in the one log line about ignored values; none: no log line.
+    std::vector<std::string> ignored{};
+};
+
+// A file that is JSON keeps every usable key whatever its neighbours hold; the best score above
+// all must never be lost to an odd value beside it.
+class OddStoreValueTest : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(OddStoreValueTest, OnlyTheOddKeyIsLost) {
+    const StoreCase& c = GetParam();
+    iotest::TempFolder folder;
+    auto file = folder / "prefs.json";
+    ASSERT_TRUE(Files::writeText(file, c.contents));
+    LogCapture log;
+
+    Prefs prefs(file);
+
+    EXPECT_EQ(prefs.keys(), c.survivors);
+    EXPECT_TRUE(setAsideFiles(folder.path()).empty());
+    if (c.ignored.empty()) {
+        EXPECT_TRUE(log.lines().empty());
+    } else {
+        ASSERT_EQ(log.lines().size(), 1u);
+        for (const auto& key : c.ignored) {
+            EXPECT_THAT(log.lines()[0], HasSubstr("\"" + key + "\""));
+        }
+    }
+    // What was read is what the next write keeps.
+    prefs.setInt("logTime", 2);
+    auto expected = c.survivors;
+    expected.insert_or_assign("logTime", 2);
+    EXPECT_EQ(Prefs(file).keys(), expected);
+}
+
+const std::string Fffd = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, OddStoreValueTest,
+    ::testing::Values(
+        StoreCase{"WholeFloat",
+                  R"({"HIGHSCORES_0": 123456.0, "GemNum": 3})",
+                  {{"HIGHSCORES_0", 123456}, {"GemNum", 3}}},
+        StoreCase{"WholeFloatWithExponent",
+                  R"({"HIGHSCORES_0": 1.2e5, "lowest": -2147483648.0})",
+                  {{"HIGHSCORES_0", 120000}, {"lowest", std::numeric_limits<std::int32_t>::min()}}},
+        StoreCase{
+            "FractionalFloat", R"({"HIGHSCORES_0": 900, "Rated": 1.5})", {{"HIGHSCORES_0", 900}}, {"Rated"}},
+        StoreCase{"Booleans",
+                  R"({"music": true, "HIGHSCORES_0": 900, "sound": false})",
+                  {{"HIGHSCORES_0", 900}},
+                  {"music", "sound"}},
+        StoreCase{
+            "Null", R"({"HIGHSCORES_0": 900, "PhoneName": null})", {{"HIGHSCORES_0", 900}}, {"PhoneName"}},
+        StoreCase{"IntegersOutOfRange",
+                  R"({"logTime": 4294967296, "HIGHSCORES_0": 900, "GemNum": -2147483649, "Rated": 3e10})",
+                  {{"HIGHSCORES_0", 900}},
+                  {"logTime", "GemNum", "Rated"}},
+        StoreCase{"ListsAndObjects",
+                  R"({"a": [1], "HIGHSCORES_0": 900, "b": {"c": 1}})",
+                  {{"HIGHSCORES_0", 900}},
+                  {"a", "b"}},
+        StoreCase{"LoneHighSurrogate",
+                  R"({"PhoneName": "Mia\ud800", "HIGHSCORES_0": 900})",
+                  {{"PhoneName", "Mia" + Fffd}, {"HIGHSCORES_0", 900}}},
+        StoreCase{"LoneLowSurrogateAndHighBeforeAPlainEscape",
+                  R"({"PhoneName": "\udc00x\ud800\u0041", "HIGHSCORES_0": 9})",
+                  {{"PhoneName", Fffd + "x" + Fffd + "A"}, {"HIGHSCORES_0", 9}}},
+        StoreCase{"PairedSurrogatesAndEscapedBackslashesStay",
+                  R"({"PhoneName": "\ud83d\ude00 \\ud800 \"q\"", "HIGHSCORES_0": 9})",
+                  {{"PhoneName", "\xF0\x9F\x98\x80 \\ud800 \"q\""}, {"HIGHSCORES_0", 9}}},
+        StoreCase{"BytesThatAreNotUtf8",
+                  "{\"PhoneName\": \"a\xff\xc0"
+                  "b\xed\xa0\x80\", \"\xfekey\": 1, \"HIGHSCORES_0\": 9}",
+                  {{"PhoneName", "a" + Fffd + Fffd + "b" + Fffd + Fffd + Fffd},
+                   {Fffd + "key", 1},
+                   {"HIGHSCORES_0", 9}}},
+        StoreCase{"ByteOrderMark", "\xEF\xBB\xBF{\"HIGHSCORES_0\": 900}", {{"HIGHSCORES_0", 900}}}),
+    [](const ::testing::TestParamInfo<StoreCase>& param) { return param.param.label; });
 
 TEST(PrefsTest, SecondBadFileGetsItsOwnAsideName) {
     iotest::TempFolder folder;

@@ -73,6 +73,13 @@ class PromptTest : public pagetest::StageTest {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Frames with a short real pause each: the icon is decoded and cached in the background.
+    void stepWhileDownloading() {
+        for (int i = 0; i < 2000 && page->DownLoadHttp; ++i) {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     static GameData& data() { return GameData::getInstance(); }
     Popup* popup() const { return page->PopupObj.get(); }
     std::vector<std::string> buttonsOf(const Popup* shown) const {
@@ -243,9 +250,7 @@ TEST_F(PromptTest, TheRecommendationWaitsForItsIconThenOpens) {
     EXPECT_EQ(popup(), nullptr);
     ASSERT_NE(page->DownLoadHttp.get(), nullptr);
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(page->DownLoadHttp.get(), nullptr);
     EXPECT_TRUE(UHttp::CheckLocalFile("garden.png"));
 
@@ -257,9 +262,7 @@ TEST_F(PromptTest, TheRecommendationWaitsForItsIconThenOpens) {
 
 TEST_F(PromptTest, AFailedIconDownloadIsTriedAgainLater) {
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(page->DownLoadHttp.get(), nullptr);
     page->showTuijianApp(true);
     EXPECT_NE(page->DownLoadHttp.get(), nullptr);
@@ -269,9 +272,7 @@ TEST_F(PromptTest, AnIconNameThatLeavesTheCacheIsNeverFetched) {
     data().tujian_icon = "../../garden";
     writeIcon(folder / "garden.png");
     page->showTuijianApp(true);
-    for (int i = 0; i < 500 && page->DownLoadHttp; ++i) {
-        step();
-    }
+    stepWhileDownloading();
     EXPECT_EQ(popup(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(folder / "user" / "garden.png"));
 }

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The game server under load (wrk, 64 connections): the upload and progress exchanges on SQLite
+# and, when ORBTANGLE_TEST_POSTGRES_URL is set (scripts/with-postgres.sh sets it), on PostgreSQL,
+# beside the bare endpoint of the same HTTP layer in the same run. Prints requests per second,
+# p99 latency and the upload's share of the bare endpoint's throughput with its bound.
+#   bench/server_bench.sh [BUILD_DIR] [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-rel}
+seconds=${2:-5}
+connections=64
+server=$build/server/orbtangle-server
+hello=$build/bench/server_hello
+for program in "$server" "$hello"; do
+  [ -x "$program" ] || { echo "server_bench: $program is missing; build $build first" >&2; exit 2; }
+done
+command -v wrk >/dev/null || { echo "server_bench: wrk is missing (scripts/deps.sh installs it)" >&2; exit 2; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# Starts a program that prints "listening on 127.0.0.1:N"; sets $port.
+start() {
+  local log=$work/log.$RANDOM
+  "$@" 2>"$log" &
+  pids+=($!)
+  for _ in $(seq 100); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log" | head -1)
+    [ -n "$port" ] && return 0
+    sleep 0.05
+  done
+  echo "server_bench: $1 did not start:" >&2
+  cat "$log" >&2
+  exit 1
+}
+
+stop_last() {
+  kill "${pids[-1]}" 2>/dev/null || true
+  wait "${pids[-1]}" 2>/dev/null || true
+}
+
+# Sets $rps, $p99 (ms) and $failed for one wrk run.
+load() {
+  local result
+  result=$(wrk -t2 -c"$connections" -d"${seconds}s" --latency -s bench/wrk/exchange.lua "http://127.0.0.1:$1/" -- "$2" |
+    sed -n 's/^RESULT //p')
+  read -r rps p99 failed _ <<<"$result"
+}
+
+printf '%-24s %12s %10s %8s\n' "endpoint" "requests/s" "p99 ms" "failed"
+report() { printf '%-24s %12s %10s %8s\n' "$1" "$rps" "$p99" "$failed"; }
+
+start "$hello"
+load "$port" upload
+hello_rps=$rps
+report "bare hello"
+stop_last
+
+# Rate limits off: the load comes from one address at far more than a player's pace.
+unlimited=(--port 0 --ip-rate 0 --device-rate 0 --data-dir "$work/data")
+bench_store() {
+  local name=$1
+  shift
+  start "$server" "${unlimited[@]}" "$@"
+  load "$port" upload
+  report "$name upload"
+  if [ "$name" = sqlite ]; then sqlite_upload=$rps sqlite_p99=$p99; fi
+  load "$port" progress
+  report "$name progress"
+  stop_last
+}
+bench_store sqlite --db "sqlite:$work/bench.sqlite3"
+if [ -n "${ORBTANGLE_TEST_POSTGRES_URL:-}" ]; then
+  bench_store postgresql --db "$ORBTANGLE_TEST_POSTGRES_URL"
+else
+  echo "(PostgreSQL skipped: run through scripts/with-postgres.sh)"
+fi
+
+share=$(awk -v u="$sqlite_upload" -v h="$hello_rps" 'BEGIN { printf "%.2f", u / h }')
+echo "sqlite upload / bare hello = $share (bound >= 0.50); sqlite upload p99 = $sqlite_p99 ms (bound < 10)"

@@ -1,0 +1,55 @@
+#include "host/ServerRanking.h"
+
+#include "engine/io/Http.h"
+#include "engine/io/Json.h"
+
+namespace orbtangle {
+namespace {
+
+std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
+    const auto* rank = engine::jsonMember(entry, "rank");
+    const auto* score = engine::jsonMember(entry, "score");
+    const auto name = engine::jsonString(engine::jsonMember(entry, "name"));
+    const auto* you = engine::jsonMember(entry, "you");
+    if (!rank || !rank->is_number_integer() || !score || !score->is_number_integer() || !name || !you ||
+        !you->is_boolean()) {
+        return std::nullopt;
+    }
+    return RankingRow{rank->get<long long>(), *name, score->get<long long>(), you->get<bool>()};
+}
+
+} // namespace
+
+std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
+    return "http://" + server.host + ":" + std::to_string(server.port) +
+           "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
+           "&around=" + engine::percentEncoded(phoneId);
+}
+
+std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {
+    const auto document = engine::parseJson(body);
+    const auto* entries = document ? engine::jsonMember(*document, "entries") : nullptr;
+    if (!entries || !entries->is_array()) {
+        return std::nullopt;
+    }
+    std::vector<RankingRow> rows;
+    for (const auto& entry : *entries) {
+        auto row = rowOf(entry);
+        if (!row) {
+            return std::nullopt;
+        }
+        rows.push_back(std::move(*row));
+    }
+    return rows;
+}
+
+std::string rankingText(const std::vector<RankingRow>& rows) {
+    std::string text;
+    for (const RankingRow& row : rows) {
+        text += (text.empty() ? "" : "\n") + std::to_string(row.rank) + ". " + row.name + "  " +
+                std::to_string(row.score) + (row.you ? "  (you)" : "");
+    }
+    return text;
+}
+
+} // namespace orbtangle
