@@ -3,10 +3,10 @@
 #include "game/rules/MoveFinder.h"
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <array>
 #include <bit>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -180,6 +180,13 @@ std::vector<Board> deadFiveColourBoards(std::size_t count) {
 
 constexpr double BoundRatio = 1.5;
 
+// CPU time of this thread, steadier than the wall clock on a busy machine.
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // The finder and the reference on the same dead boards, timed in turns so that both see the same
 // machine; "ratio" is finder ÷ reference, to stay at or below "bound".
 void BM_getHint_againstPlainBitboards(benchmark::State& state) {
@@ -190,27 +197,24 @@ void BM_getHint_againstPlainBitboards(benchmark::State& state) {
             return;
         }
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration finder{};
-    Clock::duration plain{};
+    double finder = 0;
+    double plain = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const double start = threadCpuMicroseconds();
         for (const Board& b : boards) {
             benchmark::DoNotOptimize(game::rules::getHint(b));
         }
-        const auto middle = Clock::now();
+        const double middle = threadCpuMicroseconds();
         for (const Board& b : boards) {
             benchmark::DoNotOptimize(reference::hint(b));
         }
         finder += middle - start;
-        plain += Clock::now() - middle;
+        plain += threadCpuMicroseconds() - middle;
     }
     const double perBoard = static_cast<double>(state.iterations() * boards.size());
-    const double finderUs = std::chrono::duration<double, std::micro>(finder).count() / perBoard;
-    const double plainUs = std::chrono::duration<double, std::micro>(plain).count() / perBoard;
-    state.counters["finder_us"] = finderUs;
-    state.counters["plain_bitboard_us"] = plainUs;
-    state.counters["ratio"] = finderUs / plainUs;
+    state.counters["finder_us"] = finder / perBoard;
+    state.counters["plain_bitboard_us"] = plain / perBoard;
+    state.counters["ratio"] = finder / plain;
     state.counters["bound"] = BoundRatio;
 }
 BENCHMARK(BM_getHint_againstPlainBitboards)->Unit(benchmark::kMillisecond);

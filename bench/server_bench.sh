@@ -53,8 +53,8 @@ load() {
   read -r rps p99 failed _ <<<"$result"
 }
 
-printf '%-24s %12s %10s %8s\n' "endpoint" "requests/s" "p99 ms" "failed"
-report() { printf '%-24s %12s %10s %8s\n' "$1" "$rps" "$p99" "$failed"; }
+printf '%-28s %12s %10s %8s\n' "endpoint" "requests/s" "p99 ms" "failed"
+report() { printf '%-28s %12s %10s %8s\n' "$1" "$rps" "$p99" "$failed"; }
 
 start "$hello"
 load "$port" upload
@@ -71,11 +71,13 @@ bench_store() {
   load "$port" upload
   report "$name upload"
   if [ "$name" = sqlite ]; then sqlite_upload=$rps sqlite_p99=$p99; fi
+  if [ "$name" = "sqlite (sync normal)" ]; then normal_upload=$rps normal_p99=$p99; fi
   load "$port" progress
   report "$name progress"
   stop_last
 }
 bench_store sqlite --db "sqlite:$work/bench.sqlite3"
+bench_store "sqlite (sync normal)" --db "sqlite:$work/bench-normal.sqlite3" --sqlite-sync normal
 if [ -n "${ORBTANGLE_TEST_POSTGRES_URL:-}" ]; then
   bench_store postgresql --db "$ORBTANGLE_TEST_POSTGRES_URL"
 else
@@ -83,4 +85,6 @@ else
 fi
 
 share=$(awk -v u="$sqlite_upload" -v h="$hello_rps" 'BEGIN { printf "%.2f", u / h }')
+normal_share=$(awk -v u="$normal_upload" -v h="$hello_rps" 'BEGIN { printf "%.2f", u / h }')
 echo "sqlite upload / bare hello = $share (bound >= 0.50); sqlite upload p99 = $sqlite_p99 ms (bound < 10)"
+echo "with --sqlite-sync normal: upload / bare hello = $normal_share, p99 = $normal_p99 ms"

@@ -10,13 +10,26 @@ function(orbtangle_warnings target)
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
-# A test executable registered with CTest; links GoogleTest's main.
+set(ORBTANGLE_TEST_SHARDS 3 CACHE STRING "Processes each test executable is split into under the sanitizers")
+
+# A test executable registered with CTest; links GoogleTest's main. Each test is an entry of its
+# own (ctest -R runs one), except under the sanitizers: there a process takes longer to start
+# than most tests take to run, so each executable runs as a few shards of one process each.
 function(orbtangle_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   orbtangle_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ORBTANGLE_SANITIZE)
+    math(EXPR last_shard "${ORBTANGLE_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last_shard})
+      add_test(NAME ${name}.shard${shard} COMMAND ${name})
+      set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200 ENVIRONMENT
+                           "GTEST_TOTAL_SHARDS=${ORBTANGLE_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # One static library per layer, made of every source under its folders. A layer sees only its

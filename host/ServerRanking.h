@@ -17,7 +17,8 @@ struct RankingRow {
     bool operator==(const RankingRow&) const = default;
 };
 
-// The leaderboard's address on the game server: every port of it answers /leaderboard.
+// The leaderboard's address on the game server: every port of it answers /leaderboard. The
+// phone id asks for the player's own row.
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit);
 // The rows of a /leaderboard answer; none when the text is not one.
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body);

@@ -42,8 +42,12 @@ class Database {
     virtual std::string_view engine() const = 0;
 };
 
-// SQLite in WAL mode; a commit reaches the disk before it returns.
-std::unique_ptr<Database> openSqlite(const std::filesystem::path& file);
+// How far a commit has gone when it returns: to the disk (survives a power cut), or to the
+// operating system (survives a crash of the server, not of the machine).
+enum class SqliteSync { Full, Normal };
+
+// SQLite in WAL mode.
+std::unique_ptr<Database> openSqlite(const std::filesystem::path& file, SqliteSync sync = SqliteSync::Full);
 // PostgreSQL through libpq; `url` is a libpq connection URI.
 std::unique_ptr<Database> openPostgres(const std::string& url);
 

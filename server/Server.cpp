@@ -15,12 +15,14 @@ namespace {
 
 StoreWorkers::Connect connectionTo(const ServerOptions& options) {
     if (options.db.rfind("sqlite:", 0) == 0) {
-        return [file = options.db.substr(7)] { return openSqlite(file); };
+        return [file = options.db.substr(7), sync = options.sqliteSync] { return openSqlite(file, sync); };
     }
     if (!options.db.empty()) {
         return [url = options.db] { return openPostgres(url); };
     }
-    return [file = options.dataDir / "orbtangle.sqlite3"] { return openSqlite(file); };
+    return [file = options.dataDir / "orbtangle.sqlite3", sync = options.sqliteSync] {
+        return openSqlite(file, sync);
+    };
 }
 
 bool isSqlite(const ServerOptions& options) {

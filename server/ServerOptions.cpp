@@ -128,6 +128,19 @@ template <class Apply> Setting numberSetting(Apply apply) {
             }};
 }
 
+Setting syncSetting() {
+    const auto apply = [](ServerOptions& o, const std::string& v) {
+        if (v != "full" && v != "normal") {
+            return false;
+        }
+        o.sqliteSync = v == "full" ? SqliteSync::Full : SqliteSync::Normal;
+        return true;
+    };
+    return {apply, [apply](ServerOptions& o, const json& v) {
+                return v.is_string() && apply(o, v.get<std::string>());
+            }};
+}
+
 // Options by name; the config file uses the same names without the dashes.
 const std::map<std::string, Setting>& settings() {
     static const std::map<std::string, Setting> table{
@@ -152,6 +165,7 @@ const std::map<std::string, Setting>& settings() {
         {"ip-burst", numberSetting([](ServerOptions& o, double v) { o.perIp.burst = v; })},
         {"device-rate", numberSetting([](ServerOptions& o, double v) { o.perDevice.perSecond = v; })},
         {"device-burst", numberSetting([](ServerOptions& o, double v) { o.perDevice.burst = v; })},
+        {"sqlite-sync", syncSetting()},
         {"threads",
          wholeSetting(0, 256, [](ServerOptions& o, std::int64_t v) { o.threads = static_cast<int>(v); })},
         {"db-connections",
@@ -208,6 +222,8 @@ std::string usage() {
   --max-connections N   open connections at most (default 1024)
   --ip-rate R, --ip-burst B          requests per second per client address (default 50, 200; 0: off)
   --device-rate R, --device-burst B  exchanges per second per device (default 2, 20; 0: off)
+  --sqlite-sync full|normal  full (default): a reply waits until its write is on the disk;
+                        normal: until the system has it (survives a server crash, not a power cut)
   --threads N           network threads (default: one per core, at most 4)
   --db-connections N    PostgreSQL connections (default 4; SQLite always uses one writer)
 )";

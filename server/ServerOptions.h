@@ -1,4 +1,5 @@
 #pragma once
+#include "server/Database.h"
 #include "server/HttpServer.h"
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ struct ServerOptions {
     // "postgresql://..." or "sqlite:PATH"; empty keeps SQLite in the data folder.
     std::string db;
     std::filesystem::path files;
+    SqliteSync sqliteSync = SqliteSync::Full;
     HttpLimits http;
     RateLimit perIp{50, 200};
     RateLimit perDevice{2, 20};

@@ -14,7 +14,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 class SqliteDatabase final : public Database {
   public:
-    explicit SqliteDatabase(const std::filesystem::path& file) {
+    SqliteDatabase(const std::filesystem::path& file, SqliteSync sync) {
         if (sqlite3_open_v2(file.c_str(), &db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
@@ -23,10 +23,10 @@ class SqliteDatabase final : public Database {
             throw DatabaseError("cannot open " + file.string() + ": " + why);
         }
         sqlite3_busy_timeout(db, 5000);
-        // WAL lets readers run beside the writer; FULL makes every commit durable before the
-        // server acknowledges it (the writer groups commits, so the sync is shared).
+        // WAL lets readers run beside the writer; with FULL every commit is on the disk before
+        // the server acknowledges it (the writer groups commits, so the sync is shared).
         query("PRAGMA journal_mode=WAL");
-        query("PRAGMA synchronous=FULL");
+        query(sync == SqliteSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         query("PRAGMA foreign_keys=ON");
     }
     ~SqliteDatabase() override {
@@ -130,8 +130,8 @@ class SqliteDatabase final : public Database {
 
 } // namespace
 
-std::unique_ptr<Database> openSqlite(const std::filesystem::path& file) {
-    return std::make_unique<SqliteDatabase>(file);
+std::unique_ptr<Database> openSqlite(const std::filesystem::path& file, SqliteSync sync) {
+    return std::make_unique<SqliteDatabase>(file, sync);
 }
 
 } // namespace orbtangle::server

@@ -159,12 +159,13 @@ std::vector<float> AudioClip::samples() const {
     return all;
 }
 
+// Mapped rather than read: the music loop is megabytes, and its samples are copied once anyway.
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file) {
-    const auto bytes = Files::readBytes(file);
-    if (!bytes) {
+    const auto mapped = Files::map(file);
+    if (!mapped) {
         return failed(file.stem().string(), file.string(), "cannot open the file");
     }
-    return fromWav(file.stem().string(), *bytes);
+    return fromWav(file.stem().string(), mapped->bytes());
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromWav(std::string name, std::span<const std::uint8_t> bytes) {

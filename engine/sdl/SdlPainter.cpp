@@ -134,6 +134,23 @@ SDL_FRect copyTarget(const Vertex& a, const Vertex& c, int sourceWidth, int sour
     return {left, top, side(a.x, c.x, left, sourceWidth), side(a.y, c.y, top, sourceHeight)};
 }
 
+// Entirely outside the viewport (whose own pixels the list counts in): nothing of it can show.
+bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
+    const std::span<const Vertex> v = list.verticesOf(item);
+    if (v.empty()) {
+        return true;
+    }
+    float left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
+    for (const Vertex& corner : v) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        top = std::min(top, corner.y);
+        bottom = std::max(bottom, corner.y);
+    }
+    return right <= 0 || bottom <= 0 || left >= static_cast<float>(viewport.w) ||
+           top >= static_cast<float>(viewport.h);
+}
+
 } // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* target)
@@ -151,10 +168,10 @@ bool SdlPainter::needsUpload(const Texture& texture) const {
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
-void SdlPainter::decodeNewTextures(const DrawList& list) {
+void SdlPainter::decodeNewTextures(const DrawList& list, const SDL_Rect& viewport) {
     std::vector<const Texture*> fresh;
     for (const DrawItem& item : list.items()) {
-        if (item.texture && needsUpload(*item.texture)) {
+        if (item.texture && needsUpload(*item.texture) && !offViewport(list, item, viewport)) {
             fresh.push_back(item.texture);
         }
     }
@@ -190,9 +207,12 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
     SDL_RenderFillRect(renderer, &viewport);
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    decodeNewTextures(list);
+    // What lies off the viewport (the frame bars, a page slid away) is neither decoded nor drawn.
+    decodeNewTextures(list, viewport);
     for (const DrawItem& item : list.items()) {
-        drawClipped(list, item, viewport);
+        if (!offViewport(list, item, viewport)) {
+            drawClipped(list, item, viewport);
+        }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -43,7 +43,7 @@ class SdlPainter {
   private:
     bool needsUpload(const Texture& texture) const;
     // Files of textures that are drawn for the first time are decoded together up front.
-    void decodeNewTextures(const DrawList& list);
+    void decodeNewTextures(const DrawList& list, const SDL_Rect& viewport);
     SDL_Texture* textureFor(const Texture& texture);
     void drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport);
     void drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture);

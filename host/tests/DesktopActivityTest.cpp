@@ -138,7 +138,7 @@ class RankingTest : public DesktopActivityTest {
 };
 
 TEST_F(RankingTest, TheServersRankingIsShownWithThePlayersOwnRowMarked) {
-    GameData::getInstance().Phone_UUID = "dev 1";
+    GameData::getInstance().Phone_UUID = "0a1b2c";
     serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
                          {"rank":2,"name":"Ann","score":500,"you":true}]})");
     scoreLocally();
@@ -148,7 +148,12 @@ TEST_F(RankingTest, TheServersRankingIsShownWithThePlayersOwnRowMarked) {
     ASSERT_EQ(ranking->received().size(), 1u);
     EXPECT_EQ(ranking->received()[0].target,
               "/leaderboard?appId=" + std::to_string(GameData::getInstance().appId) +
-                  "&limit=10&around=dev%201");
+                  "&limit=10&around=0a1b2c");
+    // An id with characters of the query's own syntax arrives as one value.
+    GameData::getInstance().Phone_UUID = "dev 1&x";
+    presenter.dialogs.clear();
+    showAndWait();
+    EXPECT_TRUE(ranking->received().back().target.ends_with("&around=dev%201%26x"));
 }
 
 TEST_F(RankingTest, WithoutAUsableRankingTheLocalScoresAreShown) {

@@ -79,6 +79,22 @@ TEST_F(LazyTexture, LetsItsPixelsGoOnceUploadedAndDecodesThemAgainWhenAsked) {
     EXPECT_EQ(texture->image().rgba, quarters().rgba);
 }
 
+// The frame bars above and below the design area, a page slid away: never decoded until seen.
+TEST_F(LazyTexture, OneWhollyOutsideTheViewIsNeitherDecodedNorUploaded) {
+    auto texture = Texture::fromFile(file, 10, 10);
+    show(texture);
+    for (const Vec3 away : {Vec3{4.5f, 0, 0}, Vec3{0, -4.5f, 0}, Vec3{-4.5f, 4.5f, 0}}) {
+        sprite.sceneObject().setLocalPosition(away);
+        draw();
+        EXPECT_EQ(texture->uploadSlot().upload, nullptr);
+        EXPECT_FALSE(texture->pixelsInMemory());
+    }
+    sprite.sceneObject().setLocalPosition({3.5f, 0, 0}); // its left edge half a unit inside
+    draw();
+    EXPECT_NE(texture->uploadSlot().upload, nullptr);
+    EXPECT_EQ(at(39, 35), (Pixel{0, 0, 255, 255})) << "its left column, bottom half: blue";
+}
+
 TEST_F(LazyTexture, PixelsMadeInCodeStayAfterTheUpload) {
     auto texture = Texture::fromImage(quarters());
     show(texture);
