@@ -43,8 +43,9 @@ endfunction()
 # own folders and those of the layers it links: each gets an include root in the build tree
 # holding links to its folders alone, and the roots of the layers below reach it through
 # linking. So an include of a higher layer's header is a missing file, not a silent dependency.
+# Sources whose path (from the project's top) starts with one of EXCLUDE are left out.
 function(add_layer_library name)
-  cmake_parse_arguments(L "" "" "FOLDERS;DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   file(MAKE_DIRECTORY ${root})
   set(sources)
@@ -52,6 +53,9 @@ function(add_layer_library name)
     file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  foreach(prefix ${L_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${prefix}")
   endforeach()
   add_library(${name} STATIC ${sources})
   orbtangle_warnings(${name})

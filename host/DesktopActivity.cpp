@@ -155,7 +155,7 @@ void DesktopActivity::reportNetwork(const std::string&) {
         answer("CallBackNetState", "0");
         return;
     }
-    auto reply = std::make_shared<std::future<bool>>(probeServer(endpoint, config.probeLimit));
+    auto reply = std::make_shared<std::future<bool>>(presenter.reachServer(endpoint, config.probeLimit));
     world.startRoutine(*this, [this, reply] {
         if (reply->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return false;

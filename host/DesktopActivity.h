@@ -39,6 +39,10 @@ class HostPresenter {
     virtual ~HostPresenter() = default;
     virtual void showDialog(const std::string& title, const std::string& text) = 0;
     virtual void openWebPage(const std::string& url) = 0;
+    // Whether the game server answers; a browser, which opens no sockets, asks otherwise.
+    virtual std::future<bool> reachServer(ServerEndpoint endpoint, std::chrono::milliseconds limit) {
+        return probeServer(std::move(endpoint), limit);
+    }
 };
 
 class LoggingPresenter : public HostPresenter {

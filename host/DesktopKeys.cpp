@@ -78,34 +78,13 @@ std::string lowered(std::string_view name) {
 
 } // namespace
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers) {
-    const bool alt = (modifiers & KMOD_ALT) != 0;
-    switch (key) {
-    case SDLK_ESCAPE:
-        return DesktopKey::Back;
-    case SDLK_p:
-        return DesktopKey::Pause;
-    case SDLK_m:
-        return DesktopKey::Sound;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return alt ? DesktopKey::FullScreen : DesktopKey::Confirm;
-    case SDLK_SPACE:
-        return DesktopKey::Confirm;
-    case SDLK_F11:
-        return DesktopKey::FullScreen;
-    default:
-        return std::nullopt;
-    }
-}
-
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name) {
-    static const std::map<std::string, SDL_Keycode, std::less<>> names{
-        {"escape", SDLK_ESCAPE}, {"p", SDLK_p},         {"m", SDLK_m},
-        {"enter", SDLK_RETURN},  {"space", SDLK_SPACE}, {"f11", SDLK_F11},
+    static const std::map<std::string, DesktopKey, std::less<>> names{
+        {"escape", DesktopKey::Back},   {"p", DesktopKey::Pause},       {"m", DesktopKey::Sound},
+        {"enter", DesktopKey::Confirm}, {"space", DesktopKey::Confirm}, {"f11", DesktopKey::FullScreen},
     };
     const auto it = names.find(lowered(name));
-    return it == names.end() ? std::nullopt : desktopKeyFor(it->second);
+    return it == names.end() ? std::nullopt : std::optional<DesktopKey>(it->second);
 }
 
 void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key) {

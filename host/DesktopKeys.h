@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL.h>
-
 #include <optional>
 #include <string_view>
 
@@ -15,8 +13,8 @@ class GameStateReader;
 // Level, Play Again), F11 or Alt+Enter switch full screen (the window's business).
 enum class DesktopKey { Back, Pause, Sound, Confirm, FullScreen };
 
-std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
-// By the key's name: "Escape", "P", "M", "Enter", "Space", "F11" (drive mode).
+// By the key's name, in any case: "Escape", "P", "M", "Enter", "Space", "F11" (drive mode, a
+// browser's key names).
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
 
 // Everything but FullScreen, which the caller handles.

@@ -1,6 +1,7 @@
 #include "host/GameStateReader.h"
 
 #include "core/display/Stage.h"
+#include "data/GameData.h"
 #include "engine/core/Collider.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -9,6 +10,7 @@
 #include "host/DesignSpace.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
+#include "sound/SoundBase.h"
 #include "windows/WindowsBase.h"
 
 #include <cxxabi.h>
@@ -58,6 +60,13 @@ const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_
         }
     }
     return nullptr;
+}
+
+// The music manager's loop is sounding and not muted.
+bool musicAudible() {
+    const auto* stage = Corvel::Core::Display::Stage::current();
+    const auto* music = stage ? dynamic_cast<const SoundBase*>(stage->Music.get()) : nullptr;
+    return music && music->audible();
 }
 
 } // namespace
@@ -158,6 +167,27 @@ std::string GameStateReader::className(const engine::Component& component) {
     std::string name = status == 0 && readable ? readable.get() : mangled;
     const auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+nlohmann::json GameStateReader::state() const {
+    nlohmann::json reply{{"page", pageName()},
+                         {"windows", windowNames()},
+                         {"sound", GameData::getInstance().sound},
+                         {"music", musicAudible()}};
+    if (const auto s = game()) {
+        reply["game"] = {{"level", s->level},
+                         {"score", s->score},
+                         {"highScores", s->highScores},
+                         {"point", s->point},
+                         {"pointTarget", s->pointTarget},
+                         {"gameTimeNum", s->gameTimeNum},
+                         {"timebonus", s->timebonus},
+                         {"gamepause", s->gamepause},
+                         {"movable", s->movable},
+                         {"board", s->board},
+                         {"busy", s->busy}};
+    }
+    return reply;
 }
 
 } // namespace orbtangle

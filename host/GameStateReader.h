@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Math.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -54,6 +56,9 @@ class GameStateReader {
     std::vector<std::string> windowNames() const;
     game::MainPage* gamePage() const;
     std::optional<GameSnapshot> game() const;
+    // The page, its windows, the sound switch and, on the game page, the game: what drive mode's
+    // "state" answers and the web page's test hook reads.
+    nlohmann::json state() const;
 
     // The centre, in design pixels, of the collider of the visible control of that name: in the
     // top window first, then on the current page.

@@ -24,7 +24,7 @@ std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
     return "http://" + server.host + ":" + std::to_string(server.port) +
            "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + engine::percentEncoded(phoneId).value_or("");
+           "&around=" + engine::percentEncoded(phoneId);
 }
 
 std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {

@@ -13,6 +13,8 @@
 #include "scene/Art.h"
 #include "tools/Bot.h"
 
+#include <optional>
+
 namespace orbtangle {
 namespace {
 
@@ -83,6 +85,28 @@ class PointerCursor : public engine::Component {
     SDL_Cursor* shown = nullptr;
     engine::Ref<Corvel::Core::Display::SimpleButton> hovered;
 };
+
+// The desktop key of an SDL key press; Alt+Enter is full screen.
+std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    switch (key) {
+    case SDLK_ESCAPE:
+        return DesktopKey::Back;
+    case SDLK_p:
+        return DesktopKey::Pause;
+    case SDLK_m:
+        return DesktopKey::Sound;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return alt ? DesktopKey::FullScreen : DesktopKey::Confirm;
+    case SDLK_SPACE:
+        return DesktopKey::Confirm;
+    case SDLK_F11:
+        return DesktopKey::FullScreen;
+    default:
+        return std::nullopt;
+    }
+}
 
 // The generated picture's file; empty when the art has none of that name.
 std::filesystem::path artFile(std::string_view name) {

@@ -13,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/LevelConfig.h"
 #include "data/RecordString.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -22,8 +23,6 @@
 #include "pages/LevelLock.h"
 #include "pages/LevelSelectThume.h"
 #include "pages/SelectPointBase.h"
-
-#include <charconv>
 
 namespace pages {
 
@@ -63,9 +62,7 @@ ParamTable captionLayout(bool scaled) {
 std::vector<float> numbersOf(const std::string& text) {
     std::vector<float> numbers;
     for (std::string_view field : RecordString::split(text)) {
-        float value = 0;
-        std::from_chars(field.data(), field.data() + field.size(), value);
-        numbers.push_back(value);
+        numbers.push_back(engine::leadingFloat(field).value_or(0));
     }
     return numbers;
 }

@@ -17,7 +17,7 @@ test=(
   clang-format xvfb xauth desktop-file-utils binutils imagemagick xdotool
   postgresql clang libfuzzer-14-dev wrk
 )
-web=(emscripten chromium nodejs npm)
+web=(emscripten chromium nodejs npm vorbis-tools pngquant)
 
 packages=("${play[@]}")
 for group in "$@"; do
@@ -30,6 +30,8 @@ done
 
 missing=()
 for p in "${packages[@]}"; do
+  # A Node.js that brings its own npm (NodeSource's) conflicts with Debian's npm package.
+  [ "$p" = npm ] && command -v npm >/dev/null && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,7 +1,5 @@
 #include "tools/DriveSession.h"
 
-#include "core/display/Stage.h"
-#include "data/GameData.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Prefs.h"
@@ -58,20 +56,6 @@ engine::Vec2 designPoint(const json& command) {
     return {static_cast<float>(coordinate(command, "x")), static_cast<float>(coordinate(command, "y"))};
 }
 
-json gameState(const GameSnapshot& s) {
-    return {{"level", s.level},
-            {"score", s.score},
-            {"highScores", s.highScores},
-            {"point", s.point},
-            {"pointTarget", s.pointTarget},
-            {"gameTimeNum", s.gameTimeNum},
-            {"timebonus", s.timebonus},
-            {"gamepause", s.gamepause},
-            {"movable", s.movable},
-            {"board", s.board},
-            {"busy", s.busy}};
-}
-
 // The clock adds up its steps; to the nanosecond the sum is the frames times the step.
 double engineTime(const engine::World& world) {
     return std::round(world.clock().now() * 1e9) / 1e9;
@@ -79,13 +63,6 @@ double engineTime(const engine::World& world) {
 
 json prefValue(const engine::Prefs::Value& value) {
     return std::visit([](const auto& v) { return json(v); }, value);
-}
-
-// The music manager's loop is sounding and not muted.
-bool musicAudible() {
-    const auto* stage = Corvel::Core::Display::Stage::current();
-    const auto* music = stage ? dynamic_cast<const SoundBase*>(stage->Music.get()) : nullptr;
-    return music && music->audible();
 }
 
 json advertsShown(const AdvertPlaceholders& places) {
@@ -221,17 +198,11 @@ json DriveSession::key(const json& command) {
 
 json DriveSession::state(const json&) {
     json reply = done();
-    reply["page"] = stateReader.pageName();
-    reply["windows"] = stateReader.windowNames();
-    reply["sound"] = GameData::getInstance().sound;
-    reply["music"] = musicAudible();
+    reply.update(stateReader.state());
     reply["fullScreen"] = fullScreen;
     reply["adverts"] = advertsShown(runtime.activity().adverts());
     if (const LeaderboardOverlay* board = runtime.activity().leaderboardOverlay()) {
         reply["leaderboard"] = leaderboardRows(*board);
-    }
-    if (const auto game = stateReader.game()) {
-        reply["game"] = gameState(*game);
     }
     return reply;
 }

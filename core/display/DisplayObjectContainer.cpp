@@ -12,8 +12,8 @@
 namespace Corvel::Core::Display {
 
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {
-    return child &&
-           std::ranges::any_of(container_childsList, [child](const auto& c) { return c.get() == child; });
+    return child && std::any_of(container_childsList.begin(), container_childsList.end(),
+                                [child](const auto& c) { return c.get() == child; });
 }
 
 void DisplayObjectContainer::setMouseChildren(bool value) {
@@ -124,8 +124,8 @@ DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child, bool re
     if (deleted() || !child) {
         return nullptr;
     }
-    auto found =
-        std::ranges::find_if(container_childsList, [child](const auto& c) { return c.get() == child; });
+    auto found = std::find_if(container_childsList.begin(), container_childsList.end(),
+                              [child](const auto& c) { return c.get() == child; });
     if (found != container_childsList.end()) {
         container_childsList.erase(found);
         child->SetParent(nullptr);
@@ -161,7 +161,7 @@ bool DisplayObjectContainer::hitTest(const Utils::Point& point) const {
     if (DisplayObject::hitTest(point)) {
         return true;
     }
-    return std::ranges::any_of(container_childsList, [&point](const auto& ref) {
+    return std::any_of(container_childsList.begin(), container_childsList.end(), [&point](const auto& ref) {
         const DisplayObject* child = ref.get();
         return child && child->hitTest(point);
     });

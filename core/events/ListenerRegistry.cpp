@@ -17,7 +17,7 @@ void addTo(std::map<EventId, std::vector<Handler>>& lists, EventId id, Handler h
         lists[id].push_back(std::move(handler));
         return;
     }
-    if (refuseDuplicate && std::ranges::find(it->second, handler) != it->second.end()) {
+    if (refuseDuplicate && std::find(it->second.begin(), it->second.end(), handler) != it->second.end()) {
         engine::Log::write(std::string(duplicatePrefix) + std::string(nameForLog));
         return;
     }
@@ -31,7 +31,7 @@ void removeFrom(std::map<EventId, std::vector<Handler>>& lists, EventId id, cons
         return;
     }
     auto& list = it->second;
-    if (auto found = std::ranges::find(list, handler); found != list.end()) {
+    if (auto found = std::find(list.begin(), list.end(), handler); found != list.end()) {
         list.erase(found);
     }
     if (list.empty()) {

@@ -1,9 +1,9 @@
 #include "core/utils/Array.h"
 
 #include "engine/Random.h"
+#include "engine/core/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -38,9 +38,7 @@ List insertedElements(const Value& value) {
 
 std::string textOf(const Value& value) {
     if (value.isFloat()) {
-        char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.asFloat());
-        return std::string(buffer, result.ptr);
+        return engine::shortestText(value.asFloat());
     }
     if (value.isBool()) {
         return value.asBool() ? "True" : "False";
@@ -122,7 +120,7 @@ bool Array::Contains(const Value& v) const {
 }
 
 int Array::IndexOf(const Value& v) const {
-    const auto found = std::ranges::find(My, v);
+    const auto found = std::find(My.begin(), My.end(), v);
     return found == My.end() ? -1 : static_cast<int>(found - My.begin());
 }
 
@@ -151,7 +149,7 @@ int Array::unshift(const Value& v) {
 }
 
 void Array::reverse() {
-    std::ranges::reverse(My);
+    std::reverse(My.begin(), My.end());
 }
 
 List Array::slice(int startIndex, int endIndex) const {
@@ -241,15 +239,15 @@ std::string Array::ToString() const {
 }
 
 void Array::SortInteger(std::string_view sorttype) {
-    std::ranges::stable_sort(My, naturallyBefore);
+    std::stable_sort(My.begin(), My.end(), naturallyBefore);
     if (sorttype != ASC) {
         reverse();
     }
 }
 
 void Array::sortOn(const std::function<int(const Value&, const Value&)>& icomparer) {
-    std::ranges::stable_sort(My,
-                             [&icomparer](const Value& a, const Value& b) { return icomparer(a, b) < 0; });
+    std::stable_sort(My.begin(), My.end(),
+                     [&icomparer](const Value& a, const Value& b) { return icomparer(a, b) < 0; });
 }
 
 } // namespace Corvel::Core::Utils

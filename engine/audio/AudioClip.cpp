@@ -113,9 +113,11 @@ std::vector<Sample> samplesOf(std::span<const std::uint8_t> data, std::size_t co
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t at = i * sizeof(Sample);
             if constexpr (sizeof(Sample) == 2) {
-                samples[i] = std::bit_cast<Sample>(u16(data, at));
+                const std::uint16_t bits = u16(data, at);
+                std::memcpy(&samples[i], &bits, sizeof bits);
             } else {
-                samples[i] = std::bit_cast<Sample>(u32(data, at));
+                const std::uint32_t bits = u32(data, at);
+                std::memcpy(&samples[i], &bits, sizeof bits);
             }
         }
     }

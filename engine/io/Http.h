@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,12 +18,12 @@ struct HttpOptions {
     std::size_t maxBodyBytes = 4u * 1024u * 1024u;
 };
 
+// Every byte but the unreserved ones (letters, digits, "-._~") as %XX, as form fields and query
+// values are sent.
+std::string percentEncoded(std::string_view text);
+
 // Form fields in the order they are sent.
 using HttpForm = std::vector<std::pair<std::string, std::string>>;
-
-// Text percent-encoded for a URL query or a form value (libcurl's escaping); nothing when HTTP is
-// unavailable on this machine.
-std::optional<std::string> percentEncoded(std::string_view text);
 
 // One HTTP transfer (http, https or file addresses), driven from the frame loop: start it, call
 // poll() each frame until isDone(). Destroying an unfinished request cancels it. A moved-from
@@ -53,8 +52,10 @@ class HttpRequest {
     // The HTTP status, or 0 when none was received (also for file addresses).
     int status() const;
 
-  private:
+    // One transfer of the backend's HTTP client (engine/io/HttpTransfer.h).
     struct Transfer;
+
+  private:
     explicit HttpRequest(std::unique_ptr<Transfer> started);
     std::unique_ptr<Transfer> transfer;
 };

@@ -206,7 +206,18 @@ void Prefs::save() const {
     bool saved = (folder.empty() || Files::createFolder(folder)) && Files::writeText(path, text);
     if (!saved) {
         Log::write("Prefs: could not write " + path.string() + "; changes are kept for this run only");
+    } else if (savedHook()) {
+        savedHook()();
     }
+}
+
+std::function<void()>& Prefs::savedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void Prefs::afterEverySave(std::function<void()> hook) {
+    savedHook() = std::move(hook);
 }
 
 Prefs& Prefs::shared() {

@@ -57,6 +57,9 @@ class Prefs {
 
     // The game's store, opened on first use at Paths::prefsFile().
     static Prefs& shared();
+    // Runs after each write of any store has reached its file: where files live in memory until
+    // flushed (a browser's storage), the backend flushes them here.
+    static void afterEverySave(std::function<void()> hook);
 
     // A store file's text read key by key, as a store reads its file; nothing when the text is not
     // a JSON object at all. `ignored` names the keys whose values read as absent.
@@ -75,6 +78,7 @@ class Prefs {
     void set(std::string_view key, Value value);
     void changed();
     void save() const;
+    static std::function<void()>& savedHook();
 
     std::filesystem::path path;
     Entries entries;

@@ -12,6 +12,40 @@ Rgba8 Rgba8::from(Color c) {
     return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
+namespace {
+
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width),
+              bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+} // namespace
+
+ClipRegions clipRegions(const Clip& clip, int targetWidth, int targetHeight) {
+    const PixelRect whole{0, 0, targetWidth, targetHeight};
+    const PixelRect& r = clip.rect;
+    std::array<PixelRect, 4> candidates{};
+    int count = 0;
+    if (!clip.inverted) {
+        candidates[count++] = r;
+    } else {
+        candidates[count++] = {0, 0, whole.width, r.y};
+        candidates[count++] = {0, r.y + r.height, whole.width, whole.height - (r.y + r.height)};
+        candidates[count++] = {0, r.y, r.x, r.height};
+        candidates[count++] = {r.x + r.width, r.y, whole.width - (r.x + r.width), r.height};
+    }
+    ClipRegions regions;
+    for (int i = 0; i < count; ++i) {
+        const PixelRect visible = intersection(candidates[static_cast<std::size_t>(i)], whole);
+        if (!visible.empty()) {
+            regions.parts[static_cast<std::size_t>(regions.count++)] = visible;
+        }
+    }
+    return regions;
+}
+
 void DrawList::begin(const Affine2& worldToTarget, Vec2 targetSize) {
     view = worldToTarget;
     target = targetSize;

@@ -35,7 +35,16 @@ struct PixelRect {
 struct Clip {
     PixelRect rect;
     bool inverted = false;
+    friend bool operator==(const Clip&, const Clip&) = default;
 };
+
+// The parts of a target of that size where a clipped item may draw, in target pixels: the
+// rectangle itself, or up to four bands around it when inverted; empty parts are left out.
+struct ClipRegions {
+    std::array<PixelRect, 4> parts;
+    int count = 0;
+};
+ClipRegions clipRegions(const Clip& clip, int targetWidth, int targetHeight);
 
 // Back to front: sorting layer, order in layer, farther first (larger world z), tree order.
 struct SortKey {

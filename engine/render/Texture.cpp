@@ -14,6 +14,16 @@
 #include <vector>
 
 namespace engine {
+namespace {
+
+// A browser build without threads decodes everything on the frame loop.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool HasThreads = false;
+#else
+constexpr bool HasThreads = true;
+#endif
+
+} // namespace
 
 Texture::Texture(Image image) : size{image.width, image.height}, pixels(std::move(image)) {}
 
@@ -74,11 +84,14 @@ void Texture::decodeTogether(std::span<const Texture* const> textures, float out
         constexpr std::size_t MostAtOnce = 4;
         const std::size_t helpers = std::min(
             {pending.size(), MostAtOnce, static_cast<std::size_t>(std::thread::hardware_concurrency())});
-        std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < helpers; ++i) {
+        std::vector<std::thread> threads;
+        for (std::size_t i = 1; HasThreads && i < helpers; ++i) {
             threads.emplace_back(work);
         }
         work();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
     }
     for (std::size_t i = 0; i < pending.size(); ++i) {
         pending[i].texture->keep(*pending[i].set, std::move(decoded[i]));

@@ -105,30 +105,6 @@ SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture, float output
     return t;
 }
 
-// The parts of the viewport (in its own pixels) where an item may draw.
-int clipRegions(const Clip& clip, const SDL_Rect& viewport, std::array<SDL_Rect, 4>& out) {
-    const SDL_Rect whole{0, 0, viewport.w, viewport.h};
-    const SDL_Rect r{clip.rect.x, clip.rect.y, clip.rect.width, clip.rect.height};
-    std::array<SDL_Rect, 4> candidates;
-    int count = 0;
-    if (!clip.inverted) {
-        candidates[count++] = r;
-    } else {
-        candidates[count++] = {0, 0, whole.w, r.y};
-        candidates[count++] = {0, r.y + r.h, whole.w, whole.h - (r.y + r.h)};
-        candidates[count++] = {0, r.y, r.x, r.h};
-        candidates[count++] = {r.x + r.w, r.y, whole.w - (r.x + r.w), r.h};
-    }
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        SDL_Rect visible;
-        if (SDL_IntersectRect(&candidates[static_cast<std::size_t>(i)], &whole, &visible)) {
-            out[static_cast<std::size_t>(kept++)] = visible;
-        }
-    }
-    return kept;
-}
-
 // A texture coordinate span in whole texture pixels, when it is one.
 bool wholePixels(float from, float to, int size, int& start, int& extent) {
     const float a = std::min(from, to) * static_cast<float>(size);
@@ -254,10 +230,11 @@ void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const S
         drawItem(list, item, texture);
         return;
     }
-    std::array<SDL_Rect, 4> regions;
-    const int count = clipRegions(*item.clip, viewport, regions);
-    for (int i = 0; i < count; ++i) {
-        SDL_RenderSetClipRect(renderer, &regions[static_cast<std::size_t>(i)]);
+    const ClipRegions regions = clipRegions(*item.clip, viewport.w, viewport.h);
+    for (int i = 0; i < regions.count; ++i) {
+        const PixelRect& part = regions.parts[static_cast<std::size_t>(i)];
+        const SDL_Rect area{part.x, part.y, part.width, part.height};
+        SDL_RenderSetClipRect(renderer, &area);
         drawItem(list, item, texture);
     }
 }

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Image.h"
 #include "engine/render/DrawList.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <SDL.h>
 

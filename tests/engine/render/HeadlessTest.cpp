@@ -3,7 +3,7 @@
 #include "engine/core/Collider.h"
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
-#include "engine/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <filesystem>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "engine/sdl/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

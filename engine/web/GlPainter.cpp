@@ -1,0 +1,269 @@
+#include "engine/web/GlPainter.h"
+
+#include "engine/Log.h"
+#include "engine/render/Texture.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace engine {
+namespace {
+
+// Target pixels to clip space: x from 0..width to -1..1, y from 0..height (down) to 1..-1.
+constexpr const char* VertexShader = R"(
+attribute vec2 position;
+attribute vec4 color;
+attribute vec2 uv;
+uniform vec2 scale;
+varying vec4 vColor;
+varying vec2 vUv;
+void main() {
+    vColor = color;
+    vUv = uv;
+    gl_Position = vec4(position * scale + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+)";
+
+constexpr const char* FragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec4 vColor;
+varying vec2 vUv;
+void main() {
+    gl_FragColor = texture2D(picture, vUv) * vColor;
+}
+)";
+
+enum Attribute : GLuint { PositionAttribute = 0, ColorAttribute = 1, UvAttribute = 2 };
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        std::array<char, 512> text{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), nullptr, text.data());
+        Log::write(std::string("shader did not compile: ") + text.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link() {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, VertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, FragmentShader);
+    if (vertex == 0 || fragment == 0) {
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glBindAttribLocation(program, PositionAttribute, "position");
+    glBindAttribLocation(program, ColorAttribute, "color");
+    glBindAttribLocation(program, UvAttribute, "uv");
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        Log::write("shaders did not link");
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+GLuint makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Sizes that are not powers of two draw in WebGL 1 only when clamped.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return texture;
+}
+
+class GlUpload : public TextureUpload {
+  public:
+    GlUpload(GLuint made, std::weak_ptr<char> painter) : texture(made), painterAlive(std::move(painter)) {}
+    ~GlUpload() override {
+        if (!painterAlive.expired()) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    const GLuint texture;
+
+  private:
+    std::weak_ptr<char> painterAlive;
+};
+
+std::uint64_t nextPainterId() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+void clearTo(Color color) {
+    glClearColor(color.r, color.g, color.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+} // namespace
+
+GlPainter::GlPainter() : program(link()), id(nextPainterId()), alive(std::make_shared<char>(0)) {
+    if (program == 0) {
+        return;
+    }
+    scaleUniform = glGetUniformLocation(program, "scale");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "picture"), 0);
+    glGenBuffers(1, &buffer);
+    constexpr std::array<std::uint8_t, 4> opaqueWhite{255, 255, 255, 255};
+    white = makeTexture(1, 1, opaqueWhite.data(), false);
+}
+
+GlPainter::~GlPainter() {
+    if (program != 0) {
+        glDeleteTextures(1, &white);
+        glDeleteBuffers(1, &buffer);
+        glDeleteProgram(program);
+    }
+}
+
+void GlPainter::setOutputScale(float outputScale) {
+    scale = outputScale > 0 ? outputScale : 1;
+}
+
+bool GlPainter::needsUpload(const Texture& texture) const {
+    const Texture::UploadSlot& slot = texture.uploadSlot();
+    return slot.ownerId != id || slot.version != texture.version() || !slot.upload ||
+           (texture.followsOutputScale() && slot.outputScale != scale);
+}
+
+// Textures drawn for the first time are decoded together, then every item's triangles are
+// unrolled into the frame's buffer and grouped into batches.
+void GlPainter::collect(const DrawList& list) {
+    std::vector<const Texture*> fresh;
+    for (const DrawItem& item : list.items()) {
+        if (item.texture && needsUpload(*item.texture)) {
+            fresh.push_back(item.texture);
+        }
+    }
+    Texture::decodeTogether(fresh, scale);
+
+    streamed.clear();
+    batches.clear();
+    for (const DrawItem& item : list.items()) {
+        if (item.indexCount == 0 || (item.clip && item.clip->rect.empty() && !item.clip->inverted)) {
+            continue;
+        }
+        if (batches.empty() || batches.back().texture != item.texture || batches.back().clip != item.clip) {
+            batches.push_back({item.texture, item.clip, static_cast<GLint>(streamed.size()), 0});
+        }
+        const std::span<const Vertex> vertices = list.verticesOf(item);
+        for (const int index : list.indicesOf(item)) {
+            streamed.push_back(vertices[static_cast<std::size_t>(index)]);
+        }
+        batches.back().count += static_cast<GLsizei>(item.indexCount);
+    }
+}
+
+GLuint GlPainter::textureFor(const Texture* texture) {
+    if (!texture) {
+        return white;
+    }
+    Texture::UploadSlot& slot = texture->uploadSlot();
+    if (needsUpload(*texture)) {
+        slot.upload.reset();
+        // The nearest set as it is: the GPU scales it the rest of the way as it draws.
+        const Image& image = texture->imageNear(scale);
+        if (image.width > 0 && image.height > 0) {
+            slot.upload = std::make_unique<GlUpload>(
+                makeTexture(image.width, image.height, image.rgba.data(), texture->smooth), alive);
+            // WebGL keeps its own copy now.
+            texture->releasePixels();
+        }
+        slot.ownerId = id;
+        slot.version = texture->version();
+        slot.outputScale = scale;
+    }
+    const auto* upload = static_cast<const GlUpload*>(slot.upload.get());
+    return upload ? upload->texture : 0;
+}
+
+void GlPainter::paint(const DrawList& list, const Viewport& viewport, int outputWidth, int outputHeight,
+                      Color background, Color bars) {
+    calls = 0;
+    if (!ready() || viewport.width <= 0 || viewport.height <= 0) {
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, outputWidth, outputHeight);
+    clearTo(bars);
+    glEnable(GL_SCISSOR_TEST);
+    scissor({0, 0, viewport.width, viewport.height}, viewport, outputHeight);
+    clearTo(background);
+
+    collect(list);
+    glViewport(viewport.x, outputHeight - viewport.y - viewport.height, viewport.width, viewport.height);
+    glUseProgram(program);
+    glUniform2f(scaleUniform, 2.0f / static_cast<float>(viewport.width),
+                -2.0f / static_cast<float>(viewport.height));
+    glEnable(GL_BLEND);
+    // Straight alpha, as the desktop renderer blends; the canvas itself stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamed.size() * sizeof(Vertex)), streamed.data(),
+                 GL_STREAM_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(PositionAttribute);
+    glEnableVertexAttribArray(ColorAttribute);
+    glEnableVertexAttribArray(UvAttribute);
+    glVertexAttribPointer(PositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(ColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(UvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& batch : batches) {
+        drawBatch(batch, viewport, outputHeight);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlPainter::drawBatch(const Batch& batch, const Viewport& viewport, int outputHeight) {
+    const GLuint texture = textureFor(batch.texture);
+    if (texture == 0) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (!batch.clip) {
+        scissor({0, 0, viewport.width, viewport.height}, viewport, outputHeight);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++calls;
+        return;
+    }
+    const ClipRegions regions = clipRegions(*batch.clip, viewport.width, viewport.height);
+    for (int i = 0; i < regions.count; ++i) {
+        scissor(regions.parts[static_cast<std::size_t>(i)], viewport, outputHeight);
+        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        ++calls;
+    }
+}
+
+// Viewport pixels from the top left to the drawing buffer's pixels from the bottom left.
+void GlPainter::scissor(const PixelRect& part, const Viewport& viewport, int outputHeight) {
+    glScissor(viewport.x + part.x, outputHeight - (viewport.y + part.y + part.height), part.width,
+              part.height);
+}
+
+} // namespace engine

@@ -1,0 +1,199 @@
+// The browser's front end: the game's world on the page's canvas, Web Audio and IndexedDB, the
+// page's address as its command line, and a small JavaScript hook for the page's own tests.
+#include "engine/Log.h"
+#include "engine/core/Background.h"
+#include "engine/io/Prefs.h"
+#include "engine/web/WebAudioOutput.h"
+#include "engine/web/WebBackend.h"
+#include "engine/web/WebStorage.h"
+#include "host/DesignSpace.h"
+#include "host/DesktopActivity.h"
+#include "host/DesktopApp.h"
+#include "host/DesktopKeys.h"
+#include "host/GameRuntime.h"
+#include "host/GameStateReader.h"
+#include "tools/Bot.h"
+#include "web/PageOptions.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <string>
+
+// clang-format off
+EM_JS(void, orbtangle_alert, (const char* title, const char* text), {
+    window.alert(UTF8ToString(title) + '\n\n' + UTF8ToString(text));
+});
+EM_JS(void, orbtangle_open_page, (const char* url), {
+    window.open(UTF8ToString(url), '_blank', 'noopener');
+});
+EM_JS(int, orbtangle_online, (), {
+    return navigator.onLine ? 1 : 0;
+});
+EM_JS(char*, orbtangle_page_query, (), {
+    return allocateUTF8(location.search);
+});
+EM_JS(char*, orbtangle_page_origin, (), {
+    return allocateUTF8(location.protocol + '//' + location.hostname);
+});
+EM_JS(void, orbtangle_ready, (), {
+    if (Module.onGameReady) Module.onGameReady();
+});
+// clang-format on
+
+namespace orbtangle {
+namespace {
+
+std::string takeJsString(char* text) {
+    std::string copy(text ? text : "");
+    std::free(text);
+    return copy;
+}
+
+// The page's dialogs are the browser's; it can open no sockets, so the server counts as
+// reachable when the browser is online.
+class PagePresenter : public HostPresenter {
+  public:
+    void showDialog(const std::string& title, const std::string& text) override {
+        LoggingPresenter{}.showDialog(title, text);
+        orbtangle_alert(title.c_str(), text.c_str());
+    }
+    void openWebPage(const std::string& url) override {
+        LoggingPresenter{}.openWebPage(url);
+        orbtangle_open_page(url.c_str());
+    }
+    std::future<bool> reachServer(ServerEndpoint, std::chrono::milliseconds) override {
+        std::promise<bool> answer;
+        answer.set_value(orbtangle_online() != 0);
+        return answer.get_future();
+    }
+};
+
+// A phone's player who switches away comes back to a paused game, not to a lost level.
+class PauseWhenAway : public engine::Component {
+  public:
+    void onApplicationFocus(bool focused) override {
+        if (!focused) {
+            pauseForLostFocus(GameStateReader(world()));
+        }
+    }
+};
+
+struct Page {
+    PagePresenter presenter;
+    std::unique_ptr<GameRuntime> runtime;
+    std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<engine::WebAudioOutput> audio;
+    std::unique_ptr<GameStateReader> reader;
+};
+
+// Made once by main() and kept for as long as the page is open: the browser calls back into it.
+Page* page = nullptr;
+
+engine::Vec2 onPage(engine::Vec2 design) {
+    return page->backend->designToPage(design);
+}
+
+nlohmann::json pagePoint(engine::Vec2 design) {
+    const engine::Vec2 at = onPage(design);
+    return {{"x", at.x}, {"y", at.y}};
+}
+
+} // namespace
+} // namespace orbtangle
+
+using namespace orbtangle;
+
+extern "C" {
+
+// Drive mode's "state" with the page's own figures; null until the game runs.
+EMSCRIPTEN_KEEPALIVE const char* orbtangle_state() {
+    static std::string text;
+    if (!page || !page->reader) {
+        return "null";
+    }
+    nlohmann::json state = page->reader->state();
+    const engine::WebBackend::Figures& f = page->backend->figures();
+    state["web"] = {{"frames", f.frames},
+                    {"firstFrameAt", f.firstFrameAt},
+                    {"workMs", f.workMs},
+                    {"drawMs", f.drawMs},
+                    {"drawCalls", f.drawCalls},
+                    {"canvas", {f.outputWidth, f.outputHeight}},
+                    {"pixelRatio", f.pixelRatio},
+                    {"focused", f.focused},
+                    {"audioRunning", engine::WebAudioOutput::running()},
+                    {"voices", page->audio->mixer().voiceCount()},
+                    {"audioPeak", page->audio->latestPeak()},
+                    {"heardPlays", page->audio->heardPlays()},
+                    {"mutedPlays", page->audio->mutedPlays()},
+                    {"storageFlushing", engine::WebStorage::flushing()},
+                    {"pageChanging", page->reader->pageChanging()}};
+    text = state.dump();
+    return text.c_str();
+}
+
+// Where the visible control of that name stands on the page, in CSS pixels; null when none.
+EMSCRIPTEN_KEEPALIVE const char* orbtangle_control(const char* name) {
+    static std::string text;
+    const auto centre = page && page->reader ? page->reader->controlCentre(name) : std::nullopt;
+    text = centre ? pagePoint(*centre).dump() : "null";
+    return text.c_str();
+}
+
+// The move finder's roll as a drag on the page (press, then hold before the release); null when
+// the board takes no drag now.
+EMSCRIPTEN_KEEPALIVE const char* orbtangle_hint() {
+    static std::string text;
+    const BotChoice choice = page && page->reader ? chooseBotMove(*page->reader) : BotChoice{};
+    text = choice.kind == BotChoice::Kind::Drag ? nlohmann::json{{"press", pagePoint(choice.drag.press)},
+                                                                 {"hold", pagePoint(choice.drag.hold)}}
+                                                      .dump()
+                                                : "null";
+    return text.c_str();
+}
+}
+
+int main() {
+    const PageOptions options =
+        pageOptions(takeJsString(orbtangle_page_query()), takeJsString(orbtangle_page_origin()));
+    if (!options.error.empty()) {
+        engine::Log::write(options.error);
+    }
+    // The same game as on the desktop; in this build its assets are in the page's file system.
+    engine::AppInfo::use(desktopApp());
+    // No threads in the page: background work runs on the frame loop.
+    engine::BackgroundWork::use(std::make_unique<engine::InlineWork>());
+    prepareProcess(options.host);
+    // Every save reaches the browser's database at once: a tab may be closed right after it.
+    engine::Prefs::afterEverySave(&engine::WebStorage::flush);
+
+    page = new Page;
+    page->runtime = std::make_unique<GameRuntime>(options.host, page->presenter);
+    engine::World& world = page->runtime->world();
+    engine::WebBackend::Options look;
+    look.designWidth = static_cast<int>(DesignWidth);
+    look.designHeight = static_cast<int>(DesignHeight);
+    look.bars = PageColour;
+    page->backend = std::make_unique<engine::WebBackend>(world, look);
+    if (!page->backend->ready()) {
+        return 1;
+    }
+    page->audio = std::make_unique<engine::WebAudioOutput>();
+    engine::AudioOutput::install(page->audio.get());
+    page->reader = std::make_unique<GameStateReader>(world);
+    page->backend->keyListener = [](std::string_view name) {
+        // Full screen is the browser's own business.
+        const auto key = desktopKeyNamed(name);
+        if (key && *key != DesktopKey::FullScreen) {
+            applyDesktopKey(*page->reader, page->runtime->activity(), *key);
+        }
+        return key.has_value() && *key != DesktopKey::FullScreen;
+    };
+    world.create("PauseWhenAway").addComponent<PauseWhenAway>();
+    page->backend->run([] { page->audio->pump(); });
+    orbtangle_ready();
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The sounds travel as Ogg Vorbis (a tenth of their WAV size) and the browser decodes them;
+// the game then finds them as the WAV files it reads on every platform.
+Module['preRun'] = [].concat(Module['preRun'] || []);
+Module['preRun'].push(function () {
+  addRunDependency('sounds');
+  var done = function () { removeRunDependency('sounds'); };
+  var Decoder = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+  if (!Decoder) { console.warn('no Web Audio: the game plays silently'); done(); return; }
+  var rate = 44100;
+  var wav = function (buffer) {
+    var channels = buffer.numberOfChannels, frames = buffer.length;
+    var bytes = new ArrayBuffer(44 + frames * channels * 2), view = new DataView(bytes);
+    var text = function (at, s) { for (var i = 0; i < s.length; i++) view.setUint8(at + i, s.charCodeAt(i)); };
+    text(0, 'RIFF'); view.setUint32(4, 36 + frames * channels * 2, true); text(8, 'WAVE');
+    text(12, 'fmt '); view.setUint32(16, 16, true); view.setUint16(20, 1, true); view.setUint16(22, channels, true);
+    view.setUint32(24, buffer.sampleRate, true); view.setUint32(28, buffer.sampleRate * channels * 2, true);
+    view.setUint16(32, channels * 2, true); view.setUint16(34, 16, true);
+    text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
+    var data = [];
+    for (var c = 0; c < channels; c++) data.push(buffer.getChannelData(c));
+    var at = 44;
+    for (var f = 0; f < frames; f++) {
+      for (c = 0; c < channels; c++, at += 2) {
+        var s = Math.max(-1, Math.min(1, data[c][f]));
+        view.setInt16(at, Math.round(s * 32767), true);
+      }
+    }
+    return new Uint8Array(bytes);
+  };
+  var one = function (name) {
+    return fetch('sounds/' + name + '.ogg')
+      .then(function (r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
+      .then(function (data) { return new Decoder(1, 1, rate).decodeAudioData(data); })
+      .then(function (decoded) {
+        FS.writeFile('/assets/sounds/' + name + '.wav', wav(decoded));
+        if (Module['onSoundLoaded']) Module['onSoundLoaded'](name);
+      })
+      .catch(function (e) { console.warn('sound ' + name + ' not loaded: ' + e); });
+  };
+  FS.mkdirTree('/assets/sounds');
+  fetch('sounds/index.json')
+    .then(function (r) { return r.json(); })
+    .then(function (names) { return Promise.all(names.map(one)); })
+    .catch(function (e) { console.warn('no sound list: ' + e); })
+    .then(done);
+});

@@ -1,0 +1,120 @@
+// Debian's Chromium driven through puppeteer-core, with the game's page read through its hook.
+import puppeteer from 'puppeteer-core';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Software WebGL; the autoplay policy as browsers ship it; no sandbox only where Chromium refuses
+// to run with one (as root).
+export async function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                '--autoplay-policy=document-user-activation-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbtangle-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', args, userDataDir,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+export const desktop = { width: 480, height: 800 };
+
+// A page of the game. Reads go through a raw Runtime.evaluate: puppeteer's own evaluate runs as
+// a user gesture, which would unlock audio and hide the autoplay policy from the tests.
+export async function openGame(browser, url, viewport) {
+  const page = await browser.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('page error: ' + error.message));
+  page.on('dialog', (dialog) => dialog.dismiss());
+  await page.setViewport(viewport);
+  const cdp = await page.createCDPSession();
+  const evaluate = async (expression) => {
+    const reply = await cdp.send('Runtime.evaluate', { expression: `JSON.stringify(${expression})`, returnByValue: true });
+    return reply.result.value === undefined ? null : JSON.parse(reply.result.value);
+  };
+  const game = {
+    page, cdp, log,
+    state: () => evaluate('window.orbtangle && window.orbtangle.state()'),
+    control: (name) => evaluate(`window.orbtangle.control(${JSON.stringify(name)})`),
+    hint: () => evaluate('window.orbtangle.hint()'),
+    evaluate,
+    async waitFor(test, what, ms = 20000) {
+      const end = Date.now() + ms;
+      let s = null;
+      for (;;) {
+        s = await game.state().catch(() => null);
+        if (s && test(s)) return s;
+        if (Date.now() > end) {
+          throw new Error(`timed out waiting for ${what}: ${JSON.stringify(s)?.slice(0, 400)}\n${log.slice(-10).join('\n')}`);
+        }
+        await sleep(20);
+      }
+    },
+    async goto(address) {
+      await page.goto(address, { waitUntil: 'domcontentloaded' });
+      return game.waitFor((s) => s.page === 'MenuPage' && s.web.frames > 2, 'the menu');
+    },
+    // A page change has ended when its camera slide is over and the new page is current.
+    async waitForPage(name) {
+      return game.waitFor((s) => s.page === name && !s.web.pageChanging, `page ${name}`);
+    },
+  };
+  return game;
+}
+
+// Mouse or touch, along the same path: press, a few moves, hold, release.
+export async function drag(game, from, to, { touch = false, steps = 8, holdMs = 200 } = {}) {
+  const points = [];
+  for (let i = 1; i <= steps; i++) points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
+  if (touch) {
+    const send = (type, p) => game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 1 }] : [] });
+    await send('touchStart', from);
+    for (const p of points) {
+      await sleep(16);
+      await send('touchMove', p);
+    }
+    await sleep(holdMs);
+    await send('touchEnd');
+  } else {
+    await game.page.mouse.move(from.x, from.y);
+    await game.page.mouse.down();
+    for (const p of points) {
+      await sleep(16);
+      await game.page.mouse.move(p.x, p.y);
+    }
+    await sleep(holdMs);
+    await game.page.mouse.up();
+  }
+}
+
+export async function tap(game, name, { touch = false } = {}) {
+  const at = await game.control(name);
+  if (!at) throw new Error(`no control ${name} on ${JSON.stringify(await game.state())}`);
+  if (touch) {
+    const send = (type, p) => game.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: p ? [{ x: p.x, y: p.y, id: 2 }] : [] });
+    await send('touchStart', at);
+    await sleep(50);
+    await send('touchEnd');
+  } else {
+    await game.page.mouse.click(at.x, at.y, { delay: 50 });
+  }
+}
+
+// Plays the move finder's roll and waits until the board has settled again.
+export async function playHint(game, options = {}) {
+  const before = await game.waitFor((s) => s.game && s.game.movable && !s.game.busy && !s.game.gamepause, 'a board that takes a drag');
+  const hint = await game.hint();
+  if (!hint) throw new Error('the move finder has no move: ' + JSON.stringify(before));
+  await drag(game, hint.press, hint.hold, options);
+  const after = await game.waitFor((s) => s.game && s.game.score > before.game.score, 'the roll to score', 10000);
+  return { before, after };
+}

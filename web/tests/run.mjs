@@ -1,0 +1,191 @@
+// The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
+// sound, pause when hidden, the best score over a reload, offline play; screenshots of the phone.
+//   node web/tests/run.mjs URL OUTDIR        (prints one line a check, then "N passed, N failed")
+import { desktop, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+import fs from 'node:fs';
+import http from 'node:http';
+
+const url = process.argv[2] || 'http://127.0.0.1:8600/';
+const outDir = process.argv[3] || '.';
+fs.mkdirSync(outDir, { recursive: true });
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = '') {
+  ok ? passed++ : failed++;
+  console.log(`${ok ? 'PASS' : 'FAIL'} ${name}${detail ? ' - ' + detail : ''}`);
+}
+async function step(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    check(name, false, error.message);
+  }
+}
+
+// Runs the page's clock faster: a 90-second level then ends within seconds. The engine reads
+// time through performance.now().
+const fastClock = () => {
+  const realNow = performance.now.bind(performance);
+  let rate = 1, base = realNow(), at = base;
+  performance.now = () => at + (realNow() - base) * rate;
+  window.setClockRate = (r) => { at = performance.now(); base = realNow(); rate = r; };
+};
+
+const browser = await launch();
+try {
+  // ------------------------------------------------------------------ desktop profile, mouse
+  const game = await openGame(browser, url, desktop);
+  await game.page.evaluateOnNewDocument(fastClock);
+  await step('menu', async () => {
+    const s = await game.goto(url);
+    check('the menu appears, drawn on WebGL', s.page === 'MenuPage' && s.web.drawCalls > 0 &&
+          s.web.canvas[0] === 480 && s.web.canvas[1] === 800, `${s.web.drawCalls} draw calls, canvas ${s.web.canvas}`);
+    check('audio waits for a gesture', s.web.audioRunning === false, `running ${s.web.audioRunning}`);
+  });
+  await step('play', async () => {
+    await tap(game, 'PlayButton');
+    const s = await game.waitForPage('MainPage');
+    check('Play reaches the game page', s.page === 'MainPage' && s.game && s.game.level === 1, `level ${s.game?.level}`);
+    check('the click let the sound out', s.web.audioRunning === true);
+  });
+  // The switch mutes the effects (the music has its own): the pause button's click is heard with
+  // the sound on and muted with it off; M, the key for the switch, turns it back on.
+  const pauseAndResume = async () => {
+    await tap(game, 'PausedButton');
+    await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
+    await sleep(500);
+    await tap(game, 'Resume');
+    return game.waitFor((s) => !s.game.gamepause && s.windows.length === 0, 'the game resumed');
+  };
+  await step('sound switch', async () => {
+    const start = await game.waitFor((s) => s.sound && !s.game.busy, 'a settled board with sound');
+    const heard = await pauseAndResume();
+    await tap(game, 'SoundButton');
+    const off = await game.waitFor((s) => s.sound === false, 'the sound off');
+    const silent = await pauseAndResume();
+    await game.page.keyboard.press('m');
+    const on = await game.waitFor((s) => s.sound === true, 'the sound back');
+    check('the sound switch mutes the effects and M brings them back',
+          heard.web.heardPlays > start.web.heardPlays && silent.web.mutedPlays > off.web.mutedPlays &&
+          silent.web.heardPlays === off.web.heardPlays && on.sound,
+          `heard ${start.web.heardPlays} -> ${heard.web.heardPlays}; off: muted ${off.web.mutedPlays} -> ` +
+          `${silent.web.mutedPlays}, heard ${off.web.heardPlays} -> ${silent.web.heardPlays}`);
+    check('the music streams through the mixer', on.web.audioPeak > 0, `peak ${on.web.audioPeak}`);
+  });
+  await step('mouse roll', async () => {
+    const { before, after } = await playHint(game);
+    const changed = after.game.board.filter((face, i) => face !== before.game.board[i]).length;
+    check('a mouse drag of the move finder\'s roll rolls the line and scores', after.game.score > 0 && changed > 0,
+          `score ${before.game.score} -> ${after.game.score}, ${changed} cells changed`);
+  });
+  await step('pause when hidden', async () => {
+    await game.waitFor((s) => !s.game.busy, 'a settled board');
+    await game.page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    const s = await game.waitFor((g) => g.windows.includes('PausedWin'), 'the pause window');
+    check('hiding the page pauses the game and tells it the focus went', s.game.gamepause && s.web.focused === false,
+          `windows ${s.windows}`);
+    await game.page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await game.waitFor((g) => g.web.focused, 'the focus back');
+    await sleep(500);
+    await tap(game, 'Resume');
+    await game.waitFor((g) => !g.game.gamepause && g.windows.length === 0, 'the game resumed');
+  });
+  let best = 0;
+  await step('best score', async () => {
+    const scored = (await game.state()).game.score;
+    await game.page.evaluate(() => window.setClockRate(12));
+    await game.waitFor((s) => s.windows.includes('TimeOutWin'), 'the level to time out', 30000);
+    await game.page.evaluate(() => window.setClockRate(1));
+    await sleep(600);
+    await tap(game, 'Again');
+    // Again starts a new game once the window has closed, and saves the best score first.
+    const s = await game.waitFor((g) => g.windows.length === 0 && g.game.score === 0 && !g.web.storageFlushing,
+                                 'the best score saved');
+    best = s.game.highScores;
+    check('the best score is the level\'s score', scored > 0 && best === scored, `${scored} scored, best ${best}`);
+    await game.page.reload({ waitUntil: 'domcontentloaded' });
+    await game.waitFor((g) => g.page === 'MenuPage' && g.web.frames > 2, 'the menu after the reload');
+    await tap(game, 'PlayButton');
+    await game.waitForPage('MainPage');
+    const again = await game.waitFor((g) => g.game.highScores === best, 'the best score on the game page', 5000)
+      .catch(async () => game.state());
+    check('the best score survives a reload', best > 0 && again.game.highScores === best,
+          `best ${best}, after the reload ${again.game.highScores}`);
+  });
+  await step('offline', async () => {
+    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await sleep(500);
+    await game.page.setOfflineMode(true);
+    const s = await game.goto(url);
+    check('once loaded it plays offline', s.page === 'MenuPage' && s.web.frames > 2);
+    await game.page.setOfflineMode(false);
+  });
+  await game.page.close();
+
+  // ------------------------------------------------------------------ the game server
+  await step('server', async () => {
+    const heard = [];
+    const server = http.createServer((request, response) => {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        heard.push({ method: request.method, type: request.headers['content-type'] || '', body });
+        response.writeHead(200, { 'Content-Type': 'application/json', 'Access-Control-Allow-Origin': '*' });
+        response.end('{}');
+      });
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const port = server.address().port;
+    const context = await browser.createBrowserContext();
+    try {
+      const online = await openGame(context, url, desktop);
+      await online.goto(`${url}?server=${encodeURIComponent('http://127.0.0.1')}&server-port=${port}`);
+      const end = Date.now() + 10000;
+      while (!heard.some((r) => r.method === 'POST') && Date.now() < end) await sleep(50);
+      const post = heard.find((r) => r.method === 'POST');
+      check('the page reaches the game server of its address with a form POST',
+            post && post.type.startsWith('application/x-www-form-urlencoded') && /=/.test(post.body),
+            post ? `${post.type}: ${post.body.slice(0, 80)}` : `heard ${heard.length} requests`);
+    } finally {
+      await context.close();
+      server.close();
+    }
+  });
+
+  // ------------------------------------------------------------------ phone profile, touch
+  const context = await browser.createBrowserContext();
+  const mobile = await openGame(context, url, phone);
+  await step('phone', async () => {
+    const s = await mobile.goto(url);
+    check('the phone\'s canvas is its CSS size times the pixel ratio', s.web.canvas[0] === 1170 && s.web.canvas[1] === 2532 &&
+          s.web.pixelRatio === 3, `canvas ${s.web.canvas}, ratio ${s.web.pixelRatio}`);
+    await sleep(800);
+    await mobile.page.screenshot({ path: `${outDir}/phone-menu.png` });
+    await tap(mobile, 'PlayButton', { touch: true });
+    await mobile.waitForPage('MainPage');
+    check('a touch on Play lets the sound out', (await mobile.state()).web.audioRunning === true);
+    const { before, after } = await playHint(mobile, { touch: true });
+    check('a touch drag of the move finder\'s roll scores', after.game.score > before.game.score,
+          `score ${before.game.score} -> ${after.game.score}`);
+    await mobile.waitFor((g) => !g.game.busy, 'a settled board');
+    await mobile.page.screenshot({ path: `${outDir}/phone-game.png` });
+    const pageScrolled = await mobile.evaluate('[window.scrollX, window.scrollY, visualViewport.scale]');
+    check('the page neither scrolls nor zooms under the finger', pageScrolled[0] === 0 && pageScrolled[1] === 0 &&
+          pageScrolled[2] === 1, `${pageScrolled}`);
+  });
+  const errors = [...mobile.log, ...game.log].filter((line) => /page error|Aborted|RuntimeError/.test(line));
+  check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
+  await context.close();
+} finally {
+  await browser.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
