@@ -7,7 +7,7 @@
 namespace orbtangle {
 namespace {
 
-std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
+std::optional<LeaderboardEntry> rowOf(const nlohmann::json& entry) {
     const auto* rank = engine::jsonMember(entry, "rank");
     const auto* score = engine::jsonMember(entry, "score");
     const auto name = engine::jsonString(engine::jsonMember(entry, "name"));
@@ -16,7 +16,7 @@ std::optional<RankingRow> rowOf(const nlohmann::json& entry) {
         !you->is_boolean()) {
         return std::nullopt;
     }
-    return RankingRow{rank->get<long long>(), *name, score->get<long long>(), you->get<bool>()};
+    return LeaderboardEntry{rank->get<long long>(), *name, score->get<long long>(), you->get<bool>()};
 }
 
 } // namespace
@@ -27,13 +27,13 @@ std::string rankingUrl(const ServerEndpoint& server, int appId, const std::strin
            "&around=" + engine::percentEncoded(phoneId);
 }
 
-std::optional<std::vector<RankingRow>> parseRanking(std::string_view body) {
+std::optional<std::vector<LeaderboardEntry>> parseRanking(std::string_view body) {
     const auto document = engine::parseJson(body);
     const auto* entries = document ? engine::jsonMember(*document, "entries") : nullptr;
     if (!entries || !entries->is_array()) {
         return std::nullopt;
     }
-    std::vector<RankingRow> rows;
+    std::vector<LeaderboardEntry> rows;
     for (const auto& entry : *entries) {
         auto row = rowOf(entry);
         if (!row) {
@@ -66,10 +66,7 @@ std::optional<std::vector<LeaderboardEntry>> ServerLeaderboard::entries() const 
             return std::nullopt;
         }
         const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
-        answer.emplace();
-        for (const RankingRow& row : rows.value_or(std::vector<RankingRow>{})) {
-            answer->push_back({row.rank, row.name, row.score, row.you});
-        }
+        answer = rows.value_or(std::vector<LeaderboardEntry>{});
     }
     return answer && !answer->empty() ? answer : std::nullopt;
 }

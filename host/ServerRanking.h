@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,20 +12,11 @@
 
 namespace orbtangle {
 
-// One row of the game server's leaderboard; `you` marks this device's own row.
-struct RankingRow {
-    long long rank = 0;
-    std::string name;
-    long long score = 0;
-    bool you = false;
-    bool operator==(const RankingRow&) const = default;
-};
-
 // The leaderboard's address on the game server: every port of it answers /leaderboard. The
 // phone id asks for the player's own row.
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit);
 // The rows of a /leaderboard answer; none when the text is not one.
-std::optional<std::vector<RankingRow>> parseRanking(std::string_view body);
+std::optional<std::vector<LeaderboardEntry>> parseRanking(std::string_view body);
 // The game server's ranking as the leaderboard overlay's source: each opening asks the server
 // again; until a usable answer is in (or when none comes) it has nothing to say, and the
 // overlay shows the next source, the local list.
