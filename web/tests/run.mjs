@@ -48,8 +48,8 @@ try {
     check('Play reaches the game page', s.page === 'MainPage' && s.game && s.game.level === 1, `level ${s.game?.level}`);
     check('the click let the sound out', s.web.audioRunning === true);
   });
-  // The switch mutes the effects (the music has its own): the pause button's click is heard with
-  // the sound on and muted with it off; M, the key for the switch, turns it back on.
+  // The switch mutes the effects and the music: the pause button's click is heard with the sound
+  // on and muted with it off, the music falls silent; M, the key for the switch, turns both back on.
   const pauseAndResume = async () => {
     await tap(game, 'PausedButton');
     await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
@@ -70,7 +70,11 @@ try {
           silent.web.heardPlays === off.web.heardPlays && on.sound,
           `heard ${start.web.heardPlays} -> ${heard.web.heardPlays}; off: muted ${off.web.mutedPlays} -> ` +
           `${silent.web.mutedPlays}, heard ${off.web.heardPlays} -> ${silent.web.heardPlays}`);
-    check('the music streams through the mixer', on.web.audioPeak > 0, `peak ${on.web.audioPeak}`);
+    check('the switch silences the music', off.music === false && silent.music === false,
+          `music ${off.music}, ${silent.music}`);
+    const streaming = await game.waitFor((s) => s.music && s.web.audioPeak > 0, 'the music streaming again', 5000);
+    check('the music streams through the mixer once the sound is back', streaming.web.audioPeak > 0,
+          `peak ${streaming.web.audioPeak}`);
   });
   await step('mouse roll', async () => {
     const { before, after } = await playHint(game);
