@@ -17,26 +17,50 @@ function(orbtangle_warnings target)
                                            $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
-set(ORBTANGLE_TEST_SHARDS 3 CACHE STRING "Processes each test executable is split into under the sanitizers")
+set(ORBTANGLE_SHARD_SECONDS 4 CACHE STRING "Rough seconds of tests each process gets under the sanitizers")
 
 # A test executable registered with CTest; links GoogleTest's main. Each test is an entry of its
 # own (ctest -R runs one), except under the sanitizers: there a process takes longer to start
-# than most tests take to run, so each executable runs as a few shards of one process each.
+# than most tests take to run, so an executable runs as one process, or, when its tests take
+# SECONDS in all (roughly, there), as GoogleTest shards of about ORBTANGLE_SHARD_SECONDS each.
+# The LONG tests, which take seconds on their own there, run as entries of their own. Entries'
+# COST makes ctest start the longest first, so that none is left running alone at the end.
 function(orbtangle_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SECONDS" "SOURCES;LIBS;LONG" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   orbtangle_warnings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(ORBTANGLE_SANITIZE)
-    math(EXPR last_shard "${ORBTANGLE_TEST_SHARDS} - 1")
-    foreach(shard RANGE ${last_shard})
-      add_test(NAME ${name}.shard${shard} COMMAND ${name})
-      set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200 ENVIRONMENT
-                           "GTEST_TOTAL_SHARDS=${ORBTANGLE_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
-    endforeach()
+    orbtangle_sanitized_test_entries(${name} "${T_SECONDS}" "${T_LONG}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
+endfunction()
+
+function(orbtangle_sanitized_test_entries name seconds long_tests)
+  math(EXPR long_cost "${ORBTANGLE_SHARD_SECONDS} + 1")
+  foreach(test ${long_tests})
+    add_test(NAME ${name}.${test} COMMAND ${name} --gtest_filter=${test})
+    # A renamed test would leave this entry running nothing.
+    set_tests_properties(${name}.${test} PROPERTIES TIMEOUT 1200 COST ${long_cost}
+                         FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from")
+  endforeach()
+  set(rest)
+  if(long_tests)
+    list(JOIN long_tests ":" long_filter)
+    set(rest --gtest_filter=-${long_filter})
+  endif()
+  if(NOT seconds)
+    set(seconds 1)
+  endif()
+  math(EXPR shards "(${seconds} + ${ORBTANGLE_SHARD_SECONDS} - 1) / ${ORBTANGLE_SHARD_SECONDS}")
+  math(EXPR cost "${seconds} / ${shards}")
+  math(EXPR last_shard "${shards} - 1")
+  foreach(shard RANGE ${last_shard})
+    add_test(NAME ${name}.shard${shard} COMMAND ${name} ${rest})
+    set_tests_properties(${name}.shard${shard} PROPERTIES TIMEOUT 1200 COST ${cost} ENVIRONMENT
+                         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # One static library per layer, made of every source under its folders. A layer sees only its

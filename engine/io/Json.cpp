@@ -115,6 +115,19 @@ std::size_t keptEscape(std::string_view text) {
     return isLowSurrogate(*unit) ? 0 : 6;
 }
 
+// Length of the run of plain ASCII at the start of `text`, which is copied as it stands: no
+// quote or backslash (they change what the bytes after them mean) and nothing to check as UTF-8.
+// Stores hold long runs of it, so they are copied whole rather than byte by byte.
+std::size_t plainRunLength(std::string_view text) {
+    const char* const bytes = text.data();
+    std::size_t length = 0;
+    while (length < text.size() && bytes[length] != '"' && bytes[length] != '\\' &&
+           static_cast<unsigned char>(bytes[length]) < 0x80) {
+        ++length;
+    }
+    return length;
+}
+
 } // namespace
 
 std::string withRepairedStrings(std::string_view text) {
@@ -124,6 +137,11 @@ std::string withRepairedStrings(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const std::string_view rest = text.substr(i);
+        if (const std::size_t plain = plainRunLength(rest); plain > 0) {
+            out += rest.substr(0, plain);
+            i += plain;
+            continue;
+        }
         if (inString && rest[0] == '\\') {
             const std::size_t kept = keptEscape(rest);
             out += kept == 0 ? ReplacementEscape : rest.substr(0, kept);
