@@ -10,7 +10,9 @@ fi
 ran=
 for dir in build build-sanitize; do
   if [ -d "$dir" ]; then
-    ctest --test-dir "$dir" -R Postgres --output-on-failure -j4
+    # Under the sanitizers the server's entries are shards of whole executables: the filter
+    # picks their PostgreSQL tests.
+    GTEST_FILTER='*Postgres*' ctest --test-dir "$dir" -R 'Postgres|^server_.*\.shard' --output-on-failure -j4
     ran=1
   fi
 done
