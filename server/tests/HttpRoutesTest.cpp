@@ -151,7 +151,7 @@ TEST_P(RoutesTest, AClientTricklingItsRequestIsDroppedWhenItsTimeRunsOut) {
         std::to_string(body.size()) + "\r\n\r\n" + body;
     // Forty bytes at 100 ms take four seconds: well past the one-second limit.
     EXPECT_LT(trickle(port(), slow.substr(0, 40), std::chrono::milliseconds(100)), 40u);
-    EXPECT_NE(server->log().find("event=request_timeout"), std::string::npos);
+    EXPECT_TRUE(server->waitForLog("event=request_timeout", std::chrono::seconds(5))) << server->log();
     EXPECT_EQ(postForm(port(), body).json()["state"], "success");
 }
 

@@ -131,18 +131,20 @@ ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> ex
     ::close(pipeFds[1]);
     reader = std::thread([this, fd = pipeFds[0]] { readLog(fd); });
 
-    std::unique_lock guard(lock);
     const std::string mark = "listening on 127.0.0.1:";
-    heard.wait_for(guard, std::chrono::seconds(20),
-                   [&] { return closed || output.find(mark) != std::string::npos; });
-    const auto at = output.find(mark);
-    if (at == std::string::npos) {
-        const std::string why = output;
-        guard.unlock();
+    if (!waitForLog(mark, std::chrono::seconds(20))) {
+        const std::string why = log();
         stop(SIGKILL);
         throw std::runtime_error("the server did not start:\n" + why);
     }
-    listening = std::stoi(output.substr(at + mark.size()));
+    const std::string said = log();
+    listening = std::stoi(said.substr(said.find(mark) + mark.size()));
+}
+
+bool ServerProcess::waitForLog(const std::string& text, std::chrono::milliseconds within) const {
+    std::unique_lock guard(lock);
+    heard.wait_for(guard, within, [&] { return closed || output.find(text) != std::string::npos; });
+    return output.find(text) != std::string::npos;
 }
 
 // Every server a test starts must also stop cleanly: no crash, and under the sanitizers no

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,9 @@ class ServerProcess {
     // Sends the signal and waits for the exit; the exit status, or 128 + signal when killed.
     int stop(int signal);
     std::string log() const;
+    // True once the log holds `text`: the log is read as the server writes it, so a line it has
+    // just written may still be on its way.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds within) const;
 
   private:
     void readLog(int fd);
@@ -75,7 +79,7 @@ class ServerProcess {
     int listening = 0;
     std::thread reader;
     mutable std::mutex lock;
-    std::condition_variable heard;
+    mutable std::condition_variable heard;
     std::string output;
     bool closed = false;
 };
