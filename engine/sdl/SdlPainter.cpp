@@ -14,6 +14,10 @@ namespace {
 
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as they are");
 
+} // namespace
+
+// The uploaded texture, and in software the copies of its regions at the sizes they were last
+// drawn at.
 class SdlUpload : public TextureUpload {
   public:
     SdlUpload(SDL_Texture* made, std::weak_ptr<char> painter)
@@ -21,14 +25,82 @@ class SdlUpload : public TextureUpload {
     ~SdlUpload() override {
         // A destroyed renderer has already freed its textures.
         if (!painterAlive.expired()) {
+            for (const Resized& copy : resized) {
+                SDL_DestroyTexture(copy.texture);
+            }
             SDL_DestroyTexture(texture);
         }
     }
+    SdlUpload(const SdlUpload&) = delete;
+    SdlUpload& operator=(const SdlUpload&) = delete;
+
+    // The region `source` at `width` x `height`, made on first use and kept while it is drawn:
+    // copies not drawn in this frame or the one before are let go first. Null when SDL cannot
+    // make one.
+    SDL_Texture* resizedCopy(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                             std::uint64_t frame) {
+        for (Resized& copy : resized) {
+            if (SDL_RectEquals(&copy.source, &source) && copy.width == width && copy.height == height) {
+                copy.lastFrame = frame;
+                return copy.texture;
+            }
+        }
+        std::erase_if(resized, [frame](const Resized& copy) {
+            if (copy.lastFrame + 1 < frame) {
+                SDL_DestroyTexture(copy.texture);
+                return true;
+            }
+            return false;
+        });
+        SDL_Texture* made = resize(renderer, source, width, height);
+        if (made) {
+            resized.push_back({source, width, height, made, frame});
+        }
+        return made;
+    }
+
     SDL_Texture* const texture;
 
   private:
+    struct Resized {
+        SDL_Rect source;
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+
+    // Stretched by the renderer itself onto a texture of its own, so the pixels are the ones
+    // it would otherwise stretch into a scratch surface on every draw.
+    SDL_Texture* resize(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height) const {
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!made) {
+            return nullptr;
+        }
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &scaleMode);
+        SDL_Texture* const drawing = SDL_GetRenderTarget(renderer);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        const bool done = SDL_SetRenderTarget(renderer, made) == 0 &&
+                          SDL_RenderCopy(renderer, texture, &source, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, drawing);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!done) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made, scaleMode);
+        return made;
+    }
+
     std::weak_ptr<char> painterAlive;
+    std::vector<Resized> resized;
 };
+
+namespace {
 
 std::uint64_t nextPainterId() {
     static std::uint64_t counter = 0;
@@ -151,10 +223,29 @@ bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& vie
            top >= static_cast<float>(viewport.h);
 }
 
+// Software rendering stretches a scaled copy into a scratch surface on every draw; drawn from a
+// copy made once at that size, it blits instead.
+bool keepsResizedCopies(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+           (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
+
 } // namespace
 
+// A plain quad as SDL's copy takes it: a region of a texture (none: a filled rectangle) onto a
+// rectangle of whole pixels.
+struct SdlPainter::QuadCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    SDL_FRect target{};
+    Rgba8 color;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+};
+
 SdlPainter::SdlPainter(SDL_Renderer* target)
-    : renderer(target), id(nextPainterId()), alive(std::make_shared<char>(0)) {}
+    : renderer(target), id(nextPainterId()), resizesOnce(keepsResizedCopies(target)),
+      alive(std::make_shared<char>(0)) {}
 
 SdlPainter::~SdlPainter() = default;
 
@@ -178,7 +269,7 @@ void SdlPainter::decodeNewTextures(const DrawList& list, const SDL_Rect& viewpor
     Texture::decodeTogether(fresh, scale);
 }
 
-SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
+SdlUpload* SdlPainter::uploadFor(const Texture& texture) {
     Texture::UploadSlot& slot = texture.uploadSlot();
     if (needsUpload(texture)) {
         slot.upload.reset();
@@ -188,11 +279,11 @@ SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
         slot.version = texture.version();
         slot.outputScale = scale;
     }
-    auto* sdl = static_cast<SdlUpload*>(slot.upload.get());
-    return sdl ? sdl->texture : nullptr;
+    return static_cast<SdlUpload*>(slot.upload.get());
 }
 
 void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color background) {
+    ++frame;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -218,16 +309,24 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
 }
 
 void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
-    SDL_Texture* texture = nullptr;
+    SdlUpload* uploaded = nullptr;
     if (item.texture) {
-        texture = textureFor(*item.texture);
-        if (!texture) {
+        uploaded = uploadFor(*item.texture);
+        if (!uploaded) {
             return;
         }
     }
+    const std::optional<QuadCopy> copy = item.plainQuad ? quadCopy(list, item, uploaded) : std::nullopt;
+    const auto draw = [&] {
+        if (copy) {
+            drawCopy(*copy);
+        } else {
+            drawTriangles(list, item, uploaded ? uploaded->texture : nullptr);
+        }
+    };
     if (!item.clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
-        drawItem(list, item, texture);
+        draw();
         return;
     }
     const ClipRegions regions = clipRegions(*item.clip, viewport.w, viewport.h);
@@ -235,34 +334,29 @@ void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const S
         const PixelRect& part = regions.parts[static_cast<std::size_t>(i)];
         const SDL_Rect area{part.x, part.y, part.width, part.height};
         SDL_RenderSetClipRect(renderer, &area);
-        drawItem(list, item, texture);
+        draw();
     }
 }
 
-void SdlPainter::drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
-    if (!(item.plainQuad && copyQuad(list, item, texture))) {
-        drawTriangles(list, item, texture);
-    }
-}
-
-bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
+std::optional<SdlPainter::QuadCopy> SdlPainter::quadCopy(const DrawList& list, const DrawItem& item,
+                                                         SdlUpload* uploaded) {
     const std::span<const Vertex> v = list.verticesOf(item);
     const Vertex& a = v[0];
     const Vertex& c = v[2];
-    if (!texture) {
-        const SDL_FRect target = copyTarget(a, c, 0, 0);
-        SDL_SetRenderDrawColor(renderer, a.color.r, a.color.g, a.color.b, a.color.a);
-        SDL_RenderFillRectF(renderer, &target);
-        return true;
+    QuadCopy copy;
+    copy.color = a.color;
+    if (!uploaded) {
+        copy.target = copyTarget(a, c, 0, 0);
+        return copy;
     }
+    copy.texture = uploaded->texture;
     int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    SDL_Rect source;
-    if (!wholePixels(a.u, c.u, textureWidth, source.x, source.w) ||
-        !wholePixels(a.v, c.v, textureHeight, source.y, source.h)) {
-        return false;
+    SDL_QueryTexture(copy.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (!wholePixels(a.u, c.u, textureWidth, copy.source.x, copy.source.w) ||
+        !wholePixels(a.v, c.v, textureHeight, copy.source.y, copy.source.h)) {
+        return std::nullopt;
     }
-    const SDL_FRect target = copyTarget(a, c, source.w, source.h);
+    copy.target = copyTarget(a, c, copy.source.w, copy.source.h);
     int flip = SDL_FLIP_NONE;
     if ((c.x < a.x) != (c.u < a.u)) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -270,15 +364,32 @@ bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Textur
     if ((c.y < a.y) != (c.v < a.v)) {
         flip |= SDL_FLIP_VERTICAL;
     }
-    SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
-    SDL_SetTextureAlphaMod(texture, a.color.a);
-    if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer, texture, &source, &target);
-    } else {
-        SDL_RenderCopyExF(renderer, texture, &source, &target, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    copy.flip = static_cast<SDL_RendererFlip>(flip);
+    const int width = static_cast<int>(copy.target.w), height = static_cast<int>(copy.target.h);
+    // Only the linear stretch is the same made once as made on every draw.
+    if (resizesOnce && item.texture->smooth && width > 0 && height > 0 &&
+        (width != copy.source.w || height != copy.source.h)) {
+        if (SDL_Texture* resized = uploaded->resizedCopy(renderer, copy.source, width, height, frame)) {
+            copy.texture = resized;
+            copy.source = {0, 0, width, height};
+        }
     }
-    return true;
+    return copy;
+}
+
+void SdlPainter::drawCopy(const QuadCopy& copy) {
+    if (!copy.texture) {
+        SDL_SetRenderDrawColor(renderer, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
+        SDL_RenderFillRectF(renderer, &copy.target);
+        return;
+    }
+    SDL_SetTextureColorMod(copy.texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(copy.texture, copy.color.a);
+    if (copy.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, copy.texture, &copy.source, &copy.target);
+    } else {
+        SDL_RenderCopyExF(renderer, copy.texture, &copy.source, &copy.target, 0, nullptr, copy.flip);
+    }
 }
 
 void SdlPainter::drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
