@@ -60,23 +60,39 @@ std::shared_ptr<Texture> Texture::resource(std::string_view name) {
 }
 
 void Texture::decodeTogether(std::span<const Texture* const> textures, float outputScale) {
-    struct Pending {
-        const Texture* texture;
-        const ScaledFile* set;
-    };
-    std::vector<Pending> pending;
-    for (const Texture* texture : textures) {
-        const ScaledFile* set = texture->setNear(outputScale);
-        const auto same = [texture](const Pending& p) { return p.texture == texture; };
-        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
-            pending.push_back({texture, set});
+    std::vector<std::optional<Image>> decoded(textures.size());
+    decodeEach(textures, outputScale,
+               [&decoded](std::size_t i, Image image) { decoded[i] = std::move(image); });
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        if (decoded[i]) {
+            textures[i]->keep(*textures[i]->setNear(outputScale), std::move(decoded[i]));
         }
     }
-    std::vector<std::optional<Image>> decoded(pending.size());
+}
+
+void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use) {
+    struct Pending {
+        std::size_t index;
+        const ScaledFile* set;
+        bool failed = false;
+    };
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const Texture* texture = textures[i];
+        const ScaledFile* set = texture->setNear(outputScale);
+        const auto same = [&](const Pending& p) { return textures[p.index] == texture; };
+        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
+            pending.push_back({i, set});
+        }
+    }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            decoded[i] = decodeFile(*pending[i].set);
+            if (std::optional<Image> decoded = decodeFile(*pending[i].set)) {
+                use(pending[i].index, std::move(*decoded));
+            } else {
+                pending[i].failed = true;
+            }
         }
     };
     {
@@ -93,8 +109,10 @@ void Texture::decodeTogether(std::span<const Texture* const> textures, float out
             thread.join();
         }
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        pending[i].texture->keep(*pending[i].set, std::move(decoded[i]));
+    for (const Pending& p : pending) {
+        if (p.failed) {
+            textures[p.index]->keep(*p.set, std::nullopt);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -46,6 +47,13 @@ class Texture {
     // Brings the pixels of all these textures into memory, decoding a few files at a time: a
     // frame that first shows a whole page waits for its largest image rather than for all.
     static void decodeTogether(std::span<const Texture* const> textures, float outputScale = 1);
+    // The same decoding for a backend that uploads pixels of its own making: each decoded set
+    // goes to `use` on the thread that decoded it, with its texture's index in `textures`, and
+    // the texture keeps nothing. Textures whose set is in memory already (or made in code, or
+    // unreadable) are not decoded; a file that cannot be read is logged and not read again.
+    using DecodedUse = std::function<void(std::size_t index, Image decoded)>;
+    static void decodeEach(std::span<const Texture* const> textures, float outputScale,
+                           const DecodedUse& use);
 
     int width() const { return size.width; }
     int height() const { return size.height; }

@@ -125,6 +125,7 @@ void copyPixels(SDL_Texture* target, const Image& image) {
 }
 
 // The pixels resized with SDL's own linear filter, the one its renderer would use on every draw.
+// Safe on any thread; SDL_GetError() tells why it failed.
 std::optional<Image> resized(const Image& image, int width, int height) {
     Image out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     SDL_Surface* from =
@@ -136,7 +137,6 @@ std::optional<Image> resized(const Image& image, int width, int height) {
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
     if (!done) {
-        Log::write(std::string("resizing a texture failed: ") + SDL_GetError());
         return std::nullopt;
     }
     return out;
@@ -147,34 +147,82 @@ int pixelsAt(int size, float outputScale, int sizeScale) {
                                                     static_cast<float>(sizeScale))));
 }
 
-// A file-made texture at `outputScale`: its nearest set, resized when that set was drawn at
-// another scale.
+// A file-made set drawn at another scale than the output's is resized to it once.
+bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
+    return texture.followsOutputScale() &&
+           static_cast<float>(texture.scaleNear(outputScale)) != outputScale && image.width > 0 &&
+           image.height > 0;
+}
+
+std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale) {
+    return resized(image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+                   pixelsAt(texture.height(), outputScale, texture.sizeScale()));
+}
+
+void logFailedResize() {
+    Log::write(std::string("resizing a texture failed: ") + SDL_GetError());
+}
+
+SDL_Texture* emptyTexture(SDL_Renderer* renderer, const Texture& texture, int width, int height) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::write(std::string("texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+// A texture at `outputScale` from the pixels it holds: its nearest set, resized when that set
+// was drawn at another scale.
 SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture, float outputScale) {
     const Image* image = &texture.imageNear(outputScale);
     std::optional<Image> scaled;
-    if (texture.followsOutputScale() && static_cast<float>(texture.scaleNear(outputScale)) != outputScale &&
-        image->width > 0 && image->height > 0) {
-        scaled = resized(*image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
-                         pixelsAt(texture.height(), outputScale, texture.sizeScale()));
+    if (resizesFor(texture, *image, outputScale)) {
+        scaled = resizedFor(texture, *image, outputScale);
         if (scaled) {
             image = &*scaled;
+        } else {
+            logFailedResize();
         }
     }
     if (image->width <= 0 || image->height <= 0) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
-                                       image->width, image->height);
-    if (!t) {
-        Log::write(std::string("texture upload failed: ") + SDL_GetError());
-        return nullptr;
+    SDL_Texture* t = emptyTexture(renderer, texture, image->width, image->height);
+    if (t) {
+        copyPixels(t, *image);
+        // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
+        texture.releasePixels();
     }
-    copyPixels(t, *image);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
-    texture.releasePixels();
     return t;
+}
+
+// A decoded set made ready for upload on the thread that decoded it: resized to the output
+// scale and in SDL's pixel order, so the frame loop only copies it into a texture.
+struct Prepared {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool resizeFailed = false;
+};
+
+Prepared prepared(const Texture& texture, Image decoded, float outputScale) {
+    Prepared ready;
+    std::optional<Image> scaled;
+    if (resizesFor(texture, decoded, outputScale)) {
+        scaled = resizedFor(texture, decoded, outputScale);
+        ready.resizeFailed = !scaled;
+    }
+    const Image& image = scaled ? *scaled : decoded;
+    ready.width = image.width;
+    ready.height = image.height;
+    ready.pixels.resize(image.rgba.size());
+    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
+                      SdlPainter::PixelFormat, ready.pixels.data(), image.width * 4);
+    return ready;
 }
 
 // A texture coordinate span in whole texture pixels, when it is one.
@@ -259,27 +307,47 @@ bool SdlPainter::needsUpload(const Texture& texture) const {
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
-void SdlPainter::decodeNewTextures(const DrawList& list, const SDL_Rect& viewport) {
+void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewport) {
     std::vector<const Texture*> fresh;
     for (const DrawItem& item : list.items()) {
-        if (item.texture && needsUpload(*item.texture) && !offViewport(list, item, viewport)) {
+        if (item.texture && needsUpload(*item.texture) && !offViewport(list, item, viewport) &&
+            std::find(fresh.begin(), fresh.end(), item.texture) == fresh.end()) {
             fresh.push_back(item.texture);
         }
     }
-    Texture::decodeTogether(fresh, scale);
+    std::vector<std::optional<Prepared>> ready(fresh.size());
+    Texture::decodeEach(fresh, scale, [&](std::size_t i, Image decoded) {
+        ready[i] = prepared(*fresh[i], std::move(decoded), scale);
+    });
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        if (!ready[i]) {
+            continue; // in memory already, or unreadable: uploadFor() takes it as it is
+        }
+        if (ready[i]->resizeFailed) {
+            logFailedResize();
+        }
+        SDL_Texture* t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, ready[i]->pixels.data(), ready[i]->width * 4);
+        }
+        keepUpload(*fresh[i], t);
+    }
+}
+
+void SdlPainter::keepUpload(const Texture& texture, SDL_Texture* made) {
+    Texture::UploadSlot& slot = texture.uploadSlot();
+    slot.upload = made ? std::make_unique<SdlUpload>(made, alive) : nullptr;
+    slot.ownerId = id;
+    slot.version = texture.version();
+    slot.outputScale = scale;
 }
 
 SdlUpload* SdlPainter::uploadFor(const Texture& texture) {
-    Texture::UploadSlot& slot = texture.uploadSlot();
     if (needsUpload(texture)) {
-        slot.upload.reset();
-        SDL_Texture* t = upload(renderer, texture, scale);
-        slot.upload = t ? std::make_unique<SdlUpload>(t, alive) : nullptr;
-        slot.ownerId = id;
-        slot.version = texture.version();
-        slot.outputScale = scale;
+        texture.uploadSlot().upload.reset();
+        keepUpload(texture, upload(renderer, texture, scale));
     }
-    return static_cast<SdlUpload*>(slot.upload.get());
+    return static_cast<SdlUpload*>(texture.uploadSlot().upload.get());
 }
 
 void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color background) {
@@ -299,7 +367,7 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // What lies off the viewport (the frame bars, a page slid away) is neither decoded nor drawn.
-    decodeNewTextures(list, viewport);
+    uploadNewTextures(list, viewport);
     for (const DrawItem& item : list.items()) {
         if (!offViewport(list, item, viewport)) {
             drawClipped(list, item, viewport);

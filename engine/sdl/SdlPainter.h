@@ -45,8 +45,10 @@ class SdlPainter {
 
   private:
     bool needsUpload(const Texture& texture) const;
-    // Files of textures that are drawn for the first time are decoded together up front.
-    void decodeNewTextures(const DrawList& list, const SDL_Rect& viewport);
+    // Files of textures that are drawn for the first time are decoded together up front, each
+    // made ready for upload on the thread that decoded it.
+    void uploadNewTextures(const DrawList& list, const SDL_Rect& viewport);
+    void keepUpload(const Texture& texture, SDL_Texture* made);
     // Null when the texture cannot be uploaded.
     SdlUpload* uploadFor(const Texture& texture);
     void drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport);
