@@ -17,6 +17,7 @@
 #include "game/MainPage.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "scene/PageTemplates.h"
 #include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
@@ -334,8 +335,10 @@ int drawFirstMenuFrame(const char* dataDir) {
     o.dataDir = dataDir;
     prepareProcess(o);
     LoggingPresenter presenter;
-    GameRuntime runtime(o, presenter);
+    GameRuntime runtime(o, presenter, GameRuntime::Scene::Later);
     engine::WindowBackend backend(runtime.world(), {});
+    const engine::TexturePrefetch firstPage(scene::firstPageTextures(), backend.outputScale());
+    runtime.buildScene();
     engine::SdlAudioOutput audio;
     engine::AudioOutput::install(&audio);
     runtime.world().step();

@@ -23,6 +23,13 @@ constexpr bool HasThreads = false;
 constexpr bool HasThreads = true;
 #endif
 
+// Each decode holds about three copies of its image at its peak, so only a few at once.
+constexpr std::size_t MostAtOnce = 4;
+
+std::size_t decodingThreads(std::size_t files) {
+    return std::min({files, MostAtOnce, std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+}
+
 } // namespace
 
 Texture::Texture(Image image) : size{image.width, image.height}, pixels(std::move(image)) {}
@@ -74,6 +81,7 @@ void Texture::decodeEach(std::span<const Texture* const> textures, float outputS
     struct Pending {
         std::size_t index;
         const ScaledFile* set;
+        std::unique_ptr<Prefetched> ahead;
         bool failed = false;
     };
     std::vector<Pending> pending;
@@ -82,24 +90,21 @@ void Texture::decodeEach(std::span<const Texture* const> textures, float outputS
         const ScaledFile* set = texture->setNear(outputScale);
         const auto same = [&](const Pending& p) { return textures[p.index] == texture; };
         if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
-            pending.push_back({i, set});
+            pending.push_back({i, set, texture->takePrefetched(set)});
         }
     }
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            if (std::optional<Image> decoded = decodeFile(*pending[i].set)) {
-                use(pending[i].index, std::move(*decoded));
+            if (std::optional<Image> image = decoded(*pending[i].set, std::move(pending[i].ahead))) {
+                use(pending[i].index, std::move(*image));
             } else {
                 pending[i].failed = true;
             }
         }
     };
     {
-        // Each decode holds about three copies of its image at its peak, so only a few at once.
-        constexpr std::size_t MostAtOnce = 4;
-        const std::size_t helpers = std::min(
-            {pending.size(), MostAtOnce, static_cast<std::size_t>(std::thread::hardware_concurrency())});
+        const std::size_t helpers = decodingThreads(pending.size());
         std::vector<std::thread> threads;
         for (std::size_t i = 1; HasThreads && i < helpers; ++i) {
             threads.emplace_back(work);
@@ -133,7 +138,7 @@ const ScaledFile* Texture::setNear(float outputScale) const {
 const Image& Texture::imageNear(float outputScale) const {
     const ScaledFile* set = setNear(outputScale);
     if (waitsForFile(set)) {
-        keep(*set, decodeFile(*set));
+        keep(*set, decoded(*set, takePrefetched(set)));
     } else if (!pixels) {
         pixels = Image{}; // a file that failed before
     }
@@ -163,11 +168,21 @@ void Texture::keep(const ScaledFile& set, std::optional<Image> decoded) const {
     pixelsSet = &set;
 }
 
+std::unique_ptr<Texture::Prefetched> Texture::takePrefetched(const ScaledFile* set) const {
+    std::unique_ptr<Prefetched> taken = std::move(prefetched);
+    return taken && taken->set == set ? std::move(taken) : nullptr;
+}
+
+std::optional<Image> Texture::decoded(const ScaledFile& set, std::unique_ptr<Prefetched> ahead) {
+    return ahead ? ahead->decoded.get() : decodeFile(set);
+}
+
 void Texture::setImage(Image replacement) {
     size = {replacement.width, replacement.height};
     pixels = std::move(replacement);
     sets.clear();
     pixelsSet = nullptr;
+    prefetched.reset();
     ++revision;
 }
 
@@ -175,6 +190,43 @@ void Texture::releasePixels() const {
     if (!sets.empty()) {
         pixels.reset();
         pixelsSet = nullptr;
+    }
+}
+
+TexturePrefetch::TexturePrefetch(std::vector<std::shared_ptr<Texture>> textures, float outputScale) {
+    struct Job {
+        ScaledFile set;
+        std::promise<std::optional<Image>> decoded;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::shared_ptr<Texture>& texture : textures) {
+        const ScaledFile* set = texture ? texture->setNear(outputScale) : nullptr;
+        if (!texture || !texture->waitsForFile(set) || texture->prefetched) {
+            continue;
+        }
+        Job& job = jobs->emplace_back(Job{*set, {}});
+        texture->prefetched =
+            std::make_unique<Texture::Prefetched>(Texture::Prefetched{set, job.decoded.get_future()});
+    }
+    if (!HasThreads) {
+        for (Job& job : *jobs) {
+            job.decoded.set_value(Texture::decodeFile(job.set));
+        }
+        return;
+    }
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    for (std::size_t i = 0; i < decodingThreads(jobs->size()); ++i) {
+        threads.emplace_back([jobs, next] {
+            for (std::size_t j = (*next)++; j < jobs->size(); j = (*next)++) {
+                (*jobs)[j].decoded.set_value(Texture::decodeFile((*jobs)[j].set));
+            }
+        });
+    }
+}
+
+TexturePrefetch::~TexturePrefetch() {
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
 

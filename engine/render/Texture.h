@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -92,11 +94,21 @@ class Texture {
     UploadSlot& uploadSlot() const { return slot; }
 
   private:
+    friend class TexturePrefetch;
     struct Size {
         int width = 0;
         int height = 0;
     };
+    // A decode of one set that a TexturePrefetch started.
+    struct Prefetched {
+        const ScaledFile* set = nullptr;
+        std::future<std::optional<Image>> decoded;
+    };
     Texture(std::vector<ScaledFile> files, Size known);
+    // The prefetched decode of that set, taken from the texture; null when none was started.
+    std::unique_ptr<Prefetched> takePrefetched(const ScaledFile* set) const;
+    // The set's pixels: the prefetched decode's when there is one, else decoded now.
+    static std::optional<Image> decoded(const ScaledFile& set, std::unique_ptr<Prefetched> ahead);
     // The set drawn at that output scale; null for pixels made in code.
     const ScaledFile* setNear(float outputScale) const;
     bool waitsForFile(const ScaledFile* set) const {
@@ -115,6 +127,23 @@ class Texture {
     mutable bool unreadable = false;
     std::uint64_t revision = 1;
     mutable UploadSlot slot;
+    mutable std::unique_ptr<Prefetched> prefetched;
+};
+
+// Decodes textures before they are first drawn, on threads of its own, while the program does
+// other work (the start-up builds its scene meanwhile). A texture that is drawn, or asked for its
+// pixels, before its file is decoded waits for that decode rather than starting another; one
+// drawn at a scale that wants another set decodes that set as usual. The threads are joined when
+// the prefetch goes.
+class TexturePrefetch {
+  public:
+    TexturePrefetch(std::vector<std::shared_ptr<Texture>> textures, float outputScale);
+    ~TexturePrefetch();
+    TexturePrefetch(const TexturePrefetch&) = delete;
+    TexturePrefetch& operator=(const TexturePrefetch&) = delete;
+
+  private:
+    std::vector<std::thread> threads;
 };
 
 } // namespace engine

@@ -124,15 +124,15 @@ void copyPixels(SDL_Texture* target, const Image& image) {
     }
 }
 
-// The pixels resized with SDL's own linear filter, the one its renderer would use on every draw.
-// Safe on any thread; SDL_GetError() tells why it failed.
-std::optional<Image> resized(const Image& image, int width, int height) {
+// The pixels (four bytes each, in `format`) resized with SDL's own linear filter, the one its
+// renderer would use on every draw. Safe on any thread; SDL_GetError() tells why it failed.
+std::optional<Image> resized(const Image& image, int width, int height,
+                             Uint32 format = SDL_PIXELFORMAT_RGBA32) {
     Image out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    SDL_Surface* from =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32, width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4, format);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32, width * 4, format);
     const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
@@ -154,9 +154,10 @@ bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
            image.height > 0;
 }
 
-std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale) {
+std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale,
+                                Uint32 format = SDL_PIXELFORMAT_RGBA32) {
     return resized(image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
-                   pixelsAt(texture.height(), outputScale, texture.sizeScale()));
+                   pixelsAt(texture.height(), outputScale, texture.sizeScale()), format);
 }
 
 void logFailedResize() {
@@ -209,19 +210,24 @@ struct Prepared {
     bool resizeFailed = false;
 };
 
+// Converted where they lie (each pixel keeps its four bytes), then resized into the buffer
+// that is uploaded: no more whole copies than the resize needs.
 Prepared prepared(const Texture& texture, Image decoded, float outputScale) {
+    const int pitch = decoded.width * 4;
+    SDL_ConvertPixels(decoded.width, decoded.height, SDL_PIXELFORMAT_RGBA32, decoded.rgba.data(), pitch,
+                      SdlPainter::PixelFormat, decoded.rgba.data(), pitch);
     Prepared ready;
-    std::optional<Image> scaled;
     if (resizesFor(texture, decoded, outputScale)) {
-        scaled = resizedFor(texture, decoded, outputScale);
-        ready.resizeFailed = !scaled;
+        if (std::optional<Image> scaled =
+                resizedFor(texture, decoded, outputScale, SdlPainter::PixelFormat)) {
+            decoded = std::move(*scaled);
+        } else {
+            ready.resizeFailed = true;
+        }
     }
-    const Image& image = scaled ? *scaled : decoded;
-    ready.width = image.width;
-    ready.height = image.height;
-    ready.pixels.resize(image.rgba.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4,
-                      SdlPainter::PixelFormat, ready.pixels.data(), image.width * 4);
+    ready.width = decoded.width;
+    ready.height = decoded.height;
+    ready.pixels = std::move(decoded.rgba);
     return ready;
 }
 

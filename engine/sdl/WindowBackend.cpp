@@ -190,6 +190,10 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
     return true;
 }
 
+float WindowBackend::outputScale() const {
+    return static_cast<float>(viewport.width) / static_cast<float>(config.designWidth);
+}
+
 Vec2 WindowBackend::outputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -208,7 +212,7 @@ void WindowBackend::updateScreen() {
                          config.designHeight);
     scene.setScreenSize({static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     if (painter) {
-        painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
+        painter->setOutputScale(outputScale());
     }
 }
 

@@ -63,6 +63,8 @@ class WindowBackend : public FrameDrawer {
     std::function<void(const SDL_Event&)> eventListener;
     // The open window, for the host's dialogs and its remembered size; null when none opened.
     SDL_Window* sdlWindow() const { return window; }
+    // Output pixels per design pixel in the viewport now.
+    float outputScale() const;
 
     void drawFrame(World& world) override;
     // Desktop full screen and back.

@@ -157,4 +157,35 @@ TEST_F(ScaledSets, PixelsMadeInCodeAreUploadedOnceWhateverTheScale) {
     EXPECT_EQ(made->uploadSlot().upload.get(), first);
 }
 
+struct PrefetchCase {
+    float prefetchedAt;
+    float drawnAt;
+    Pixel colour;
+};
+
+class PrefetchedSets : public ScaledSets, public ::testing::WithParamInterface<PrefetchCase> {};
+
+// Both files are repainted green once the prefetch is done: a frame that shows the old colour
+// drew the prefetched pixels, one that shows green decoded its set when it was drawn.
+TEST_P(PrefetchedSets, AFrameUsesThePrefetchedSetOnlyWhenItIsTheOneItDraws) {
+    const PrefetchCase c = GetParam();
+    { const TexturePrefetch prefetch({texture}, c.prefetchedAt); }
+    ASSERT_TRUE(Files::writeBytes(folder / "one.png", *Png::encode(solidTexture(Green, 4)->image())));
+    ASSERT_TRUE(Files::writeBytes(folder / "two.png", *Png::encode(solidTexture(Green, 8)->image())));
+    paint(c.drawnAt);
+    EXPECT_EQ(at(static_cast<int>(20 * c.drawnAt), static_cast<int>(20 * c.drawnAt)), c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PrefetchedSets,
+                         ::testing::Values(PrefetchCase{1, 1, Red}, PrefetchCase{2, 2, Blue},
+                                           PrefetchCase{1.25f, 1, Red}, PrefetchCase{2, 1, Green},
+                                           PrefetchCase{1, 2, Green}));
+
+// Asked for its pixels directly, a prefetched texture gives the prefetched decode too.
+TEST_F(ScaledSets, PixelsAskedForAfterAPrefetchAreThePrefetchedOnes) {
+    const TexturePrefetch prefetch({texture}, 1);
+    EXPECT_EQ(texture->imageNear(1).rgba[0], 255) << "red";
+    EXPECT_EQ(texture->imageNear(1).width, 4);
+}
+
 } // namespace
