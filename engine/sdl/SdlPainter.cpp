@@ -261,7 +261,10 @@ SDL_FRect copyTarget(const Vertex& a, const Vertex& c, int sourceWidth, int sour
 }
 
 // Entirely outside the viewport (whose own pixels the list counts in): nothing of it can show.
+// An edge that reaches a sliver into the viewport counts as outside: art laid against the
+// design area (the frame bars) lands there by rounding, and would be decoded for nothing.
 bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
+    constexpr float Sliver = 1e-3f;
     const std::span<const Vertex> v = list.verticesOf(item);
     if (v.empty()) {
         return true;
@@ -273,8 +276,8 @@ bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& vie
         top = std::min(top, corner.y);
         bottom = std::max(bottom, corner.y);
     }
-    return right <= 0 || bottom <= 0 || left >= static_cast<float>(viewport.w) ||
-           top >= static_cast<float>(viewport.h);
+    return right <= Sliver || bottom <= Sliver || left >= static_cast<float>(viewport.w) - Sliver ||
+           top >= static_cast<float>(viewport.h) - Sliver;
 }
 
 // Software rendering stretches a scaled copy into a scratch surface on every draw; drawn from a

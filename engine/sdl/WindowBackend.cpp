@@ -58,7 +58,6 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) {
         SDL_SetWindowMinimumSize(window, config.minimumWidth, config.minimumHeight);
-        setIcon();
     }
     renderer = window ? createRenderer(window, vsync) : nullptr;
     if (!renderer) {
@@ -119,8 +118,12 @@ SDL_Texture* WindowBackend::loadBar(const std::filesystem::path& art) const {
     return texture;
 }
 
-// Over the black the painter leaves around the design area.
+// Over the black the painter leaves around the design area; the art is read when a bar first
+// shows.
 void WindowBackend::drawBars() {
+    if (viewport.x <= 0 && viewport.y <= 0) {
+        return;
+    }
     if (!barsLoaded) {
         barsLoaded = true;
         leadingBar = loadBar(config.leadingBarArt);
@@ -315,6 +318,11 @@ void WindowBackend::drawFrame(World& drawn) {
         captured = painter->readPixels();
     }
     SDL_RenderPresent(renderer);
+    // Only once the first frame is on the screen: the icon is not what the player waits for.
+    if (!iconSet) {
+        iconSet = true;
+        setIcon();
+    }
 }
 
 } // namespace engine

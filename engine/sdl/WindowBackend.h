@@ -41,7 +41,7 @@ class WindowBackend : public FrameDrawer {
         // right of it, its upper edge against the area.
         std::filesystem::path leadingBarArt;
         std::filesystem::path trailingBarArt;
-        // A PNG for the window's icon; empty keeps the system's.
+        // A PNG for the window's icon, set once the first frame is shown; empty keeps the system's.
         std::filesystem::path icon;
     };
     WindowBackend(World& world, Options options);
@@ -98,6 +98,7 @@ class WindowBackend : public FrameDrawer {
     SDL_Texture* leadingBar = nullptr;
     SDL_Texture* trailingBar = nullptr;
     bool barsLoaded = false;
+    bool iconSet = false;
     bool captureWanted = false;
     std::optional<Image> captured;
 };

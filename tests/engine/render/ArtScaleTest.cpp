@@ -188,4 +188,21 @@ TEST_F(ScaledSets, PixelsAskedForAfterAPrefetchAreThePrefetchedOnes) {
     EXPECT_EQ(texture->imageNear(1).width, 4);
 }
 
+// Art laid against the top of the view reaches into it by rounding at most; only art that shows
+// is decoded.
+TEST_F(ScaledSets, ASliverInsideTheViewIsNotDecodedButAnyRealPartIs) {
+    struct Case {
+        float insidePixels;
+        bool decoded;
+    };
+    for (const Case c : {Case{0.0001f, false}, Case{0.1f, true}}) {
+        texture->releasePixels();
+        texture->uploadSlot().upload.reset();
+        // The 4-pixel sprite's lower edge that far below the view's top (2 units, 10 pixels each).
+        world.find("sprite")->setLocalPosition({0, 2.2f - c.insidePixels / 10, 0});
+        paint(1);
+        EXPECT_EQ(texture->uploadSlot().upload != nullptr, c.decoded) << c.insidePixels;
+    }
+}
+
 } // namespace
