@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -77,7 +80,8 @@ void Texture::decodeTogether(std::span<const Texture* const> textures, float out
     }
 }
 
-void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use) {
+void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
+                         const Finished& finished) {
     struct Pending {
         std::size_t index;
         const ScaledFile* set;
@@ -94,22 +98,60 @@ void Texture::decodeEach(std::span<const Texture* const> textures, float outputS
         }
     }
     std::atomic<std::size_t> next{0};
+    // Indices handed to `use` whose `finished` is still to come, and the files not done yet.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::size_t> done;
+    std::size_t undone = pending.size();
     auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            if (std::optional<Image> image = decoded(*pending[i].set, std::move(pending[i].ahead))) {
+            std::optional<Image> image = decoded(*pending[i].set, std::move(pending[i].ahead));
+            if (image) {
                 use(pending[i].index, std::move(*image));
             } else {
                 pending[i].failed = true;
             }
+            const std::lock_guard<std::mutex> hold(lock);
+            if (image && finished) {
+                done.push_back(pending[i].index);
+            }
+            --undone;
+            changed.notify_one();
+        }
+    };
+    // Hands the finished ones over on this thread until every file is done.
+    auto handOver = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        while (true) {
+            changed.wait(hold, [&] { return !done.empty() || undone == 0; });
+            const std::vector<std::size_t> batch = std::exchange(done, {});
+            const bool last = undone == 0;
+            hold.unlock();
+            for (std::size_t index : batch) {
+                finished(index);
+            }
+            if (last) {
+                return;
+            }
+            hold.lock();
         }
     };
     {
+        // With a `finished`, this thread hands the sets over rather than decoding them.
+        const bool handsOver = finished && HasThreads;
         const std::size_t helpers = decodingThreads(pending.size());
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; HasThreads && i < helpers; ++i) {
+        for (std::size_t i = handsOver ? 0 : 1; HasThreads && i < helpers; ++i) {
             threads.emplace_back(work);
         }
-        work();
+        if (handsOver) {
+            handOver();
+        } else {
+            work();
+            if (finished) {
+                handOver();
+            }
+        }
         for (std::thread& thread : threads) {
             thread.join();
         }

@@ -51,11 +51,14 @@ class Texture {
     static void decodeTogether(std::span<const Texture* const> textures, float outputScale = 1);
     // The same decoding for a backend that uploads pixels of its own making: each decoded set
     // goes to `use` on the thread that decoded it, with its texture's index in `textures`, and
-    // the texture keeps nothing. Textures whose set is in memory already (or made in code, or
-    // unreadable) are not decoded; a file that cannot be read is logged and not read again.
+    // the texture keeps nothing. Then, when given, `finished` gets that index on the calling
+    // thread, as soon as it comes while other files are still decoding. Textures whose set is
+    // in memory already (or made in code, or unreadable) are not decoded; a file that cannot be
+    // read is logged and not read again.
     using DecodedUse = std::function<void(std::size_t index, Image decoded)>;
-    static void decodeEach(std::span<const Texture* const> textures, float outputScale,
-                           const DecodedUse& use);
+    using Finished = std::function<void(std::size_t index)>;
+    static void decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
+                           const Finished& finished = {});
 
     int width() const { return size.width; }
     int height() const { return size.height; }

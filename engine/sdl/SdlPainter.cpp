@@ -324,14 +324,12 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
             fresh.push_back(item.texture);
         }
     }
+    // Each texture is uploaded here as soon as it is ready, while the larger ones still decode.
     std::vector<std::optional<Prepared>> ready(fresh.size());
-    Texture::decodeEach(fresh, scale, [&](std::size_t i, Image decoded) {
+    const auto prepare = [&](std::size_t i, Image decoded) {
         ready[i] = prepared(*fresh[i], std::move(decoded), scale);
-    });
-    for (std::size_t i = 0; i < fresh.size(); ++i) {
-        if (!ready[i]) {
-            continue; // in memory already, or unreadable: uploadFor() takes it as it is
-        }
+    };
+    const auto uploadReady = [&](std::size_t i) {
         if (ready[i]->resizeFailed) {
             logFailedResize();
         }
@@ -340,7 +338,10 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
             SDL_UpdateTexture(t, nullptr, ready[i]->pixels.data(), ready[i]->width * 4);
         }
         keepUpload(*fresh[i], t);
-    }
+        ready[i].reset();
+    };
+    // The rest (in memory already, or unreadable) uploadFor() takes as it is.
+    Texture::decodeEach(fresh, scale, prepare, uploadReady);
 }
 
 void SdlPainter::keepUpload(const Texture& texture, SDL_Texture* made) {
