@@ -192,6 +192,16 @@ int Texture::scaleNear(float outputScale) const {
     return set ? set->scale : 1;
 }
 
+int Texture::widthNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return set ? set->width : size.width;
+}
+
+int Texture::heightNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return set ? set->height : size.height;
+}
+
 std::optional<Image> Texture::decodeFile(const ScaledFile& set) {
     const auto bytes = Files::readBytes(set.file);
     auto image = bytes ? Png::decode(*bytes) : std::nullopt;

@@ -69,6 +69,10 @@ class Texture {
     const Image& imageNear(float outputScale) const;
     // The scale of the set those pixels are of; 1 for pixels made in code.
     int scaleNear(float outputScale) const;
+    // The size of that set as its file is listed, known before it is decoded; the size of pixels
+    // made in code.
+    int widthNear(float outputScale) const;
+    int heightNear(float outputScale) const;
     // The scale width() and height() count at: the first set's; 1 for pixels made in code.
     int sizeScale() const { return sets.empty() ? 1 : sets.front().scale; }
     // Made from files, so drawn from the set that suits the output's scale.

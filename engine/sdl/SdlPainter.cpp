@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -148,10 +149,21 @@ int pixelsAt(int size, float outputScale, int sizeScale) {
 }
 
 // A file-made set drawn at another scale than the output's is resized to it once.
+bool resizesFor(const Texture& texture, float outputScale) {
+    return texture.followsOutputScale() && static_cast<float>(texture.scaleNear(outputScale)) != outputScale;
+}
+
 bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
-    return texture.followsOutputScale() &&
-           static_cast<float>(texture.scaleNear(outputScale)) != outputScale && image.width > 0 &&
-           image.height > 0;
+    return resizesFor(texture, outputScale) && image.width > 0 && image.height > 0;
+}
+
+// The size a file-made texture is uploaded at, known before its file is decoded.
+SDL_Point uploadSize(const Texture& texture, float outputScale) {
+    if (resizesFor(texture, outputScale)) {
+        return {pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+                pixelsAt(texture.height(), outputScale, texture.sizeScale())};
+    }
+    return {texture.widthNear(outputScale), texture.heightNear(outputScale)};
 }
 
 std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale,
@@ -324,7 +336,21 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
             fresh.push_back(item.texture);
         }
     }
-    // Each texture is uploaded here as soon as it is ready, while the larger ones still decode.
+    // Each texture is uploaded as soon as its pixels are ready, while the larger ones still
+    // decode; after each upload the SDL texture of one still decoding is made, so that its own
+    // upload only copies.
+    std::vector<SDL_Texture*> made(fresh.size(), nullptr);
+    std::vector<bool> uploaded(fresh.size(), false);
+    const auto makeOneAhead = [&] {
+        for (std::size_t j = 0; j < fresh.size(); ++j) {
+            if (!uploaded[j] && !made[j] && fresh[j]->followsOutputScale() && !fresh[j]->pixelsInMemory()) {
+                const SDL_Point size = uploadSize(*fresh[j], scale);
+                made[j] =
+                    size.x > 0 && size.y > 0 ? emptyTexture(renderer, *fresh[j], size.x, size.y) : nullptr;
+                return;
+            }
+        }
+    };
     std::vector<std::optional<Prepared>> ready(fresh.size());
     const auto prepare = [&](std::size_t i, Image decoded) {
         ready[i] = prepared(*fresh[i], std::move(decoded), scale);
@@ -333,15 +359,30 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
         if (ready[i]->resizeFailed) {
             logFailedResize();
         }
-        SDL_Texture* t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
+        SDL_Texture* t = std::exchange(made[i], nullptr);
+        int width = 0, height = 0;
+        if (t && (SDL_QueryTexture(t, nullptr, nullptr, &width, &height) != 0 || width != ready[i]->width ||
+                  height != ready[i]->height)) {
+            SDL_DestroyTexture(std::exchange(t, nullptr));
+        }
+        if (!t) {
+            t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
+        }
         if (t) {
             SDL_UpdateTexture(t, nullptr, ready[i]->pixels.data(), ready[i]->width * 4);
         }
         keepUpload(*fresh[i], t);
         ready[i].reset();
+        uploaded[i] = true;
+        makeOneAhead();
     };
     // The rest (in memory already, or unreadable) uploadFor() takes as it is.
     Texture::decodeEach(fresh, scale, prepare, uploadReady);
+    for (SDL_Texture* unused : made) {
+        if (unused) {
+            SDL_DestroyTexture(unused);
+        }
+    }
 }
 
 void SdlPainter::keepUpload(const Texture& texture, SDL_Texture* made) {
