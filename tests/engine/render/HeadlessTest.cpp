@@ -65,8 +65,8 @@ TEST_F(RenderTest, ScriptedPointerArrivesInItsFrame) {
     target.addComponent<BoxCollider2D>();
     auto& counter = target.addComponent<PressCounter>();
     // Screen pixels from the bottom left: (25, 25) is world (0.5, 0.5).
-    backend.schedulePointer(3, HeadlessBackend::PointerAction::Press, {25, 25});
-    backend.schedulePointer(5, HeadlessBackend::PointerAction::Release, {25, 25});
+    backend.schedulePointer(3, PointerAction::Press, {25, 25});
+    backend.schedulePointer(5, PointerAction::Release, {25, 25});
     backend.stepFrames(2);
     EXPECT_EQ(counter.presses, 0);
     backend.step();
