@@ -1,7 +1,7 @@
 // Whole games as a desktop player meets them: deals, the best score, the sound switch, adverts,
 // keys and focus, the leaderboard.
 #include "host/tests/DriveProcess.h"
-#include "host/tests/InProcessGame.h"
+#include "tools/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ float loudness(engine::RecordingOutput& sound) {
 }
 
 TEST(DesktopPlay, TheSwitchSilencesTheMusicInTheRecordedOutput) {
-    orbtangle::testing::InProcessGame game("recorded-music", 21);
+    orbtangle::InProcessGame game(freshFolder("recorded-music"), 21);
     game.step(2 * Second);
     const auto musicPlays = [&game] {
         const auto& plays = game.sound().plays();

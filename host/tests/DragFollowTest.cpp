@@ -1,6 +1,7 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "game/MainPage.h"
-#include "host/tests/InProcessGame.h"
+#include "host/tests/DriveProcess.h"
+#include "tools/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ float shownOffset(game::MainPage& page, const Way& way) {
 
 TEST_P(DragFollowTest, TheShownLineMovesWithThePointerOnEveryFrame) {
     const Way& way = GetParam();
-    orbtangle::testing::InProcessGame game(std::string("drag-") + way.name, 4);
+    orbtangle::InProcessGame game(orbtangle::testing::freshFolder(std::string("drag-") + way.name), 4);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

@@ -1,0 +1,37 @@
+#include "tools/InProcessGame.h"
+
+#include "game/MainPage.h"
+#include "host/GameStateReader.h"
+
+namespace orbtangle {
+namespace {
+
+HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed) {
+    HostOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.seed = seed;
+    prepareProcess(o);
+    return o;
+}
+
+} // namespace
+
+InProcessGame::InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed)
+    : runtime(headlessOptions(dataDir, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {
+    engine::AudioOutput::install(&audio);
+}
+
+nlohmann::json InProcessGame::send(const nlohmann::json& command) {
+    return nlohmann::json::parse(drive.answer(command.dump()));
+}
+
+void InProcessGame::step(long long frames) {
+    send({{"cmd", "step"}, {"frames", frames}});
+}
+
+game::MainPage* InProcessGame::page() {
+    return GameStateReader(runtime.world()).gamePage();
+}
+
+} // namespace orbtangle
