@@ -75,6 +75,10 @@ struct GameEnding {
     std::function<void(DriveProcess&)> end;
 };
 
+void PrintTo(const GameEnding& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BestScoreTest : public ::testing::TestWithParam<GameEnding> {};
 
 TEST_P(BestScoreTest, SurvivesTheEndOfTheGame) {
@@ -215,6 +219,10 @@ struct MainButtonCase {
     std::string page;
     std::vector<std::string> windows;
 };
+
+void PrintTo(const MainButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MainButtonTest : public ::testing::TestWithParam<MainButtonCase> {};
 

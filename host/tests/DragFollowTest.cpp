@@ -24,6 +24,10 @@ struct Way {
     float lead;
 };
 
+void PrintTo(const Way& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DragFollowTest : public ::testing::TestWithParam<Way> {};
 
 // The shown line is read on every frame, not only on the pointer surface's frame events.

@@ -58,6 +58,10 @@ struct Clock {
     double time;
 };
 
+void PrintTo(const Clock& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.options) << " stepping " << ::testing::PrintToString(c.steps);
+}
+
 class DriveClock : public ::testing::TestWithParam<Clock> {};
 
 TEST_P(DriveClock, TimeMovesOnlyByTheFramesStepped) {

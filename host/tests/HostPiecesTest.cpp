@@ -27,6 +27,10 @@ struct Encoding {
     std::string encoded;
 };
 
+void PrintTo(const Encoding& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
+
 class UrlEncodeTest : public ::testing::TestWithParam<Encoding> {};
 
 TEST_P(UrlEncodeTest, KeepsOnlyUnreservedCharacters) {
@@ -44,6 +48,10 @@ struct HostCase {
     std::string address;
     std::optional<std::string> host;
 };
+
+void PrintTo(const HostCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.address);
+}
 
 class ServerHostTest : public ::testing::TestWithParam<HostCase> {};
 
@@ -79,6 +87,10 @@ struct BadFile {
     const char* name;
     std::string contents;
 };
+
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadSettingsFile : public ::testing::TestWithParam<BadFile> {};
 
@@ -129,6 +141,16 @@ std::optional<std::pair<rules::Dir, int>> rollOf(const DragPlan& drag) {
     const rules::DirObj followed = rules::withHalfCellLead(*rules::getDirection(bound, px, py));
     return std::pair{followed.dir, rules::wholeCells(followed)};
 }
+
+} // namespace
+
+namespace game::rules {
+void PrintTo(const HintObj& hint, std::ostream* out) {
+    *out << (hint.dir == Dir::R ? "row" : "column") << " of cell " << hint.no << " by " << hint.step;
+}
+} // namespace game::rules
+
+namespace {
 
 class PlanDragTest : public ::testing::TestWithParam<rules::HintObj> {};
 

@@ -109,6 +109,10 @@ struct SoundSwitch {
     json press;
 };
 
+void PrintTo(const SoundSwitch& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SoundSwitchTest : public ::testing::TestWithParam<SoundSwitch> {};
 
 TEST_P(SoundSwitchTest, EachPressFlipsTheSound) {

@@ -22,9 +22,13 @@ std::string postgresUrl();
 // Skips the current test, saying why, when no PostgreSQL server was given.
 bool skipWithoutPostgres(Backend backend);
 
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "Sqlite" : "Postgres");
+}
+
 struct BackendName {
     std::string operator()(const ::testing::TestParamInfo<Backend>& info) const {
-        return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+        return ::testing::PrintToString(info.param);
     }
 };
 

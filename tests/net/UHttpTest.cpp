@@ -183,6 +183,10 @@ struct FailureCase {
     CannedReply reply;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DownloadFailureTest : public UHttpTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DownloadFailureTest, AFailedDownloadReportsAnErrorAndCachesNothing) {
@@ -215,6 +219,10 @@ struct SizeCase {
     int height;
     bool accepted;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ImageSizeTest : public UHttpTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -361,6 +369,10 @@ struct NameCase {
     int type;
     std::optional<std::string> expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.name);
+}
 
 class GetFileNameTest : public ::testing::TestWithParam<NameCase> {};
 

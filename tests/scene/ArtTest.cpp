@@ -89,6 +89,10 @@ struct FrameCase {
     engine::Vec2 offset;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << "frame " << c.frame << " of " << c.cols << " x " << c.rows;
+}
+
 class FrameRegions : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameRegions, CountFromTheTopLeftAlongTheRows) {

@@ -122,6 +122,10 @@ struct StoreCase {
     std::vector<std::string> ignored{};
 };
 
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 // A file that is JSON keeps every usable key whatever its neighbours hold; the best score above
 // all must never be lost to an odd value beside it.
 class OddStoreValueTest : public ::testing::TestWithParam<StoreCase> {};

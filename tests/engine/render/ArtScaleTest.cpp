@@ -21,6 +21,10 @@ struct ScaleCase {
     int chosen;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "output scale " << c.outputScale << ", sets " << ::testing::PrintToString(c.available);
+}
+
 class NearestArtScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(NearestArtScale, IsTheNearestByRatioAndTheSharperOnAnEvenSplit) {
@@ -107,6 +111,10 @@ struct DrawnCase {
     Pixel colour;
     int first, last; // the sprite's pixels along its middle row
 };
+
+void PrintTo(const DrawnCase& c, std::ostream* out) {
+    *out << "scale " << c.scale;
+}
 
 class ScaledSetsDrawn : public ScaledSets, public ::testing::WithParamInterface<DrawnCase> {};
 

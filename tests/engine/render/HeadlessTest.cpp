@@ -90,6 +90,10 @@ struct LetterboxCase {
     Viewport expected;
 };
 
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.outputWidth << " x " << c.outputHeight;
+}
+
 class DesignFit : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(DesignFit, KeepsTheDesignShapeCentred) {
@@ -127,6 +131,10 @@ struct OpeningCase {
     WindowSize remembered;
     WindowSize expected;
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WindowOpening : public ::testing::TestWithParam<OpeningCase> {};
 

@@ -163,6 +163,10 @@ struct Unconfigured {
     int network;
 };
 
+void PrintTo(const Unconfigured& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class FlowAdsUnconfiguredTest : public FlowAdsTest, public ::testing::WithParamInterface<Unconfigured> {};
 
 TEST_P(FlowAdsUnconfiguredTest, NeverLoadsOrShows) {
