@@ -6,6 +6,7 @@
 //
 // ORBTANGLE_SOAK_HOURS (default 100) and ORBTANGLE_SOAK_CYCLES (default 10000) shorten a run.
 #include "host/GameStateReader.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 #include "tools/InProcessGame.h"
 
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -47,18 +47,13 @@ double residentMb() {
     return 0;
 }
 
-std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("orbtangle-soak-" + std::to_string(getpid())) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 using Figures = std::map<std::string, double>;
 
 // Game hours of play; a game that is over starts again with "Play Again".
 Figures soakTheBot(long long hours) {
     engine::Log::setStderr(false);
-    InProcessGame game(scratch("bot"), Seed);
+    const testsupport::ScratchFolder folder("soak-bot");
+    InProcessGame game(folder, Seed);
     engine::World& world = game.world();
     auto* bot = &world.create("Autoplay").addComponent<AutoplayBot>();
     Figures figures;
@@ -89,7 +84,8 @@ Figures soakTheBot(long long hours) {
 // Menu to help page and back, through the drive protocol, and nobody asks for the log.
 Figures soakThePages(long long cycles) {
     engine::Log::setStderr(false);
-    InProcessGame game(scratch("drive"), Seed);
+    const testsupport::ScratchFolder folder("soak-drive");
+    InProcessGame game(folder, Seed);
     Figures figures;
     long long helpShown = 0;
     game.step(120);

@@ -1,5 +1,6 @@
 #include "tools/InProcessGame.h"
 
+#include "data/publicMethods.h"
 #include "game/MainPage.h"
 #include "host/GameStateReader.h"
 
@@ -17,8 +18,17 @@ HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t 
 
 } // namespace
 
+InProcessGame::OwnStore::OwnStore(const std::filesystem::path& file) : prefs(file) {
+    publicMethods::usePrefs(&prefs);
+}
+
+InProcessGame::OwnStore::~OwnStore() {
+    publicMethods::usePrefs(nullptr);
+}
+
 InProcessGame::InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed)
-    : runtime(headlessOptions(dataDir, seed), presenter), backend(runtime.world(), {}), drive(runtime, backend) {
+    : store(dataDir / "prefs.json"), runtime(headlessOptions(dataDir, seed), presenter),
+      backend(runtime.world(), {}), drive(runtime, backend) {
     engine::AudioOutput::install(&audio);
 }
 

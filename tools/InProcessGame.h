@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/RecordingOutput.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/io/Prefs.h"
 #include "host/DesktopActivity.h"
 #include "host/GameRuntime.h"
 #include "tools/DriveSession.h"
@@ -33,6 +34,17 @@ class InProcessGame {
     engine::RecordingOutput& sound() { return audio; }
 
   private:
+    // The game's store in its own data folder, as a fresh process would have it, even when
+    // several games run one after another in one process.
+    struct OwnStore {
+        explicit OwnStore(const std::filesystem::path& file);
+        ~OwnStore();
+        OwnStore(const OwnStore&) = delete;
+        OwnStore& operator=(const OwnStore&) = delete;
+        engine::Prefs prefs;
+    };
+
+    OwnStore store;
     LoggingPresenter presenter;
     GameRuntime runtime;
     engine::HeadlessBackend backend;

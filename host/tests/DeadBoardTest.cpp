@@ -26,7 +26,9 @@ TEST(WholeGame, ADeadBoardIsRecoveredByANewDealAtTheSameLevel) {
     ASSERT_TRUE(dead);
     ASSERT_FALSE(rules::getHint(*dead)) << "the test board must hold no move";
 
-    orbtangle::InProcessGame game(orbtangle::testing::freshFolder("deadboard"), 21);
+    const testsupport::ScratchFolder folder("deadboard");
+
+    orbtangle::InProcessGame game(folder, 21);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

@@ -37,7 +37,8 @@ float shownOffset(game::MainPage& page, const Way& way) {
 
 TEST_P(DragFollowTest, TheShownLineMovesWithThePointerOnEveryFrame) {
     const Way& way = GetParam();
-    orbtangle::InProcessGame game(orbtangle::testing::freshFolder(std::string("drag-") + way.name), 4);
+    const testsupport::ScratchFolder folder(std::string("drag-") + way.name);
+    orbtangle::InProcessGame game(folder, 4);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"http://[::1", std::nullopt}));
 
 TEST(DesktopSettings, KeepsWindowAndScoresAcrossRuns) {
-    const auto file = orbtangle::testing::freshFolder("settings") / "desktop.json";
+    const testsupport::ScratchFolder folder("settings");
+    const auto file = folder / "desktop.json";
     DesktopSettings settings;
     settings.windowWidth = 600;
     settings.windowHeight = 1000;
@@ -95,7 +96,8 @@ void PrintTo(const BadFile& c, std::ostream* out) {
 class BadSettingsFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadSettingsFile, GivesTheDefaults) {
-    const auto file = orbtangle::testing::freshFolder("badsettings") / "desktop.json";
+    const testsupport::ScratchFolder folder("badsettings");
+    const auto file = folder / "desktop.json";
     std::ofstream(file) << GetParam().contents;
     const DesktopSettings loaded = DesktopSettings::load(file);
     EXPECT_EQ(loaded.windowWidth, 0);
@@ -202,9 +204,10 @@ class PrefsWriter : public engine::Component {
 };
 
 TEST(GameRuntime, WritesTheStoreAtTheEndOfEachFrameThatChangedIt) {
+    const testsupport::ScratchFolder folder("coalesced-prefs");
     HostOptions options;
     options.headless = true;
-    options.dataDir = orbtangle::testing::freshFolder("coalesced-prefs");
+    options.dataDir = folder.path();
     prepareProcess(options);
     engine::Prefs store(*options.dataDir / "own-prefs.json");
     publicMethods::usePrefs(&store);

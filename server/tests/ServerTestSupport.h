@@ -1,6 +1,6 @@
 #pragma once
 #include "server/Database.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -50,7 +50,7 @@ class TestStore {
 
   private:
     Backend backend;
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::string schema;
     std::string dbUrl;
 };

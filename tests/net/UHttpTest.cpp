@@ -4,8 +4,8 @@
 #include "engine/io/Png.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/io/Fixtures.h"
-#include "tests/engine/io/TempFolder.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,10 +13,10 @@
 namespace nettest {
 namespace {
 
-using engine::iotest::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using testsupport::ScratchFolder;
 
 engine::Image checkerboard() {
     engine::Image picture{2, 2, {}};
@@ -92,7 +92,7 @@ class UHttpTest : public datatest::GameDataTest {
             all.begin(), all.end(), [&](const ReceivedRequest& r) { return r.target == target; }));
     }
 
-    TempFolder userData;
+    ScratchFolder userData;
     std::mutex mutex;
     std::map<std::string, CannedReply> served;
     TestHttpServer files;
@@ -342,7 +342,7 @@ TEST_F(UHttpTest, ALoaderDisposedBeforeItsAnswerReportsNothing) {
 }
 
 TEST_F(UHttpTest, BuiltInResourcesAreReadAtOnce) {
-    TempFolder assets;
+    ScratchFolder assets;
     engine::Paths::overrideDataPath(assets.path());
     ASSERT_TRUE(engine::Files::createFolder(assets / "config"));
     ASSERT_TRUE(engine::Files::writeText(assets / "config" / "levels.txt", "9|9"));

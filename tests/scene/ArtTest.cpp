@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(Art, TexturesDrawTheSetNearestTheOutputScale) {
 
 // A manifest written before images came in sets still gives its one file.
 TEST(Art, AnEntryWithoutSetsIsDrawnFromItsOwnFile) {
-    engine::iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(engine::Files::writeText(folder / "manifest.json",
                                          R"({"dot": {"file": "dot.png", "w": 2, "h": 2, "scale": 2}})"));
     engine::Image pixels{2, 2, std::vector<std::uint8_t>(16, 255)};

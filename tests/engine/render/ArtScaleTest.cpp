@@ -5,7 +5,7 @@
 #include "engine/render/ArtScale.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/sdl/SdlPainter.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <array>
 #include <vector>
@@ -85,7 +85,7 @@ class ScaledSets : public ::testing::Test {
         return pixels;
     }
 
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     std::shared_ptr<Texture> texture =
         Texture::fromFiles({{1, folder / "one.png", 4, 4}, {2, folder / "two.png", 8, 8}});
     World world;

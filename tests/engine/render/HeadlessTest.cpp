@@ -4,9 +4,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
 #include "engine/render/Letterbox.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::testing;
@@ -17,11 +17,10 @@ TEST_F(RenderTest, ScreenshotIsADecodablePngOfTheFrame) {
     square("sprite", Red, {-1.5f, 1.5f, 0}, 1);
     backend.requestPicture();
     backend.step();
-    const auto file =
-        std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    const testsupport::ScratchFolder folder("render-shot");
+    const auto file = folder / "shot.png";
     ASSERT_TRUE(backend.writePicture(file));
     auto bytes = Files::readBytes(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(bytes);
     auto decoded = Png::decode(*bytes);
     ASSERT_TRUE(decoded);
