@@ -46,7 +46,10 @@ void RisingCaption::onLateUpdate() {
     // Quick at first, settling at the top.
     const float eased = 1 - (1 - t) * (1 - t);
     setY(startY - motion.rise * eased);
-    setAlpha(t < FadeFrom ? 1 : 1 - (t - FadeFrom) / (1 - FadeFrom));
+    // Tinting walks the caption's glyphs: only while it fades.
+    if (const float faded = t < FadeFrom ? 1 : 1 - (t - FadeFrom) / (1 - FadeFrom); faded != alpha()) {
+        setAlpha(faded);
+    }
     if (t >= 1) {
         running = false;
         Dispose();

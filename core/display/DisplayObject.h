@@ -108,8 +108,9 @@ class DisplayObject : public Events::EventDispatcher, public IAdapte {
     // Framework-internal, called by containers.
     void SetParent(DisplayObjectContainer* container);
     void SetRoot(DisplayObject* page);
-    // Pages answer themselves.
+    // Pages and the stage answer themselves (cheaper than a cast on paths run every frame).
     virtual PageInterface* asPage() { return nullptr; }
+    virtual bool isStage() const { return false; }
 
     // Milliseconds since the game started.
     float getTimer() const;

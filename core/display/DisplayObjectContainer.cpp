@@ -74,8 +74,8 @@ DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child, bool isPar
     if (DisplayObject* page = pageFor(*this)) {
         child->SetRoot(page);
     }
-    if (auto stageItself = dynamic_cast<Stage*>(this)) {
-        child->setStage(stageItself);
+    if (isStage()) {
+        child->setStage(static_cast<Stage*>(this));
     }
     child->sceneObject().setParent(&sceneObject(), true);
     child->ReSetScaleX();

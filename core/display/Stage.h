@@ -32,6 +32,7 @@ class Stage : public DisplayObjectContainer {
   public:
     Stage();
     ~Stage() override;
+    bool isStage() const override { return true; }
 
     // The stage created last, while it exists.
     static Stage* current();

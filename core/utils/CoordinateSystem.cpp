@@ -14,7 +14,7 @@ float CoordinateSystem::stageHeight() {
 }
 
 bool CoordinateSystem::isStage(const Display::DisplayObject* parent) {
-    return dynamic_cast<const Display::Stage*>(parent) != nullptr;
+    return parent && parent->isStage();
 }
 
 float CoordinateSystem::FlashXToEngineX(float x) {

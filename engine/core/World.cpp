@@ -105,6 +105,7 @@ std::shared_ptr<World::LiveList> World::liveList() const {
     cachedLive->components.clear();
     cachedLive->version = sceneVersion;
     cachedLive->allStarted = false;
+    cachedLive->colliders.reset();
     for (auto& r : rootList) {
         collectLive(*r, cachedLive->components);
     }
@@ -317,13 +318,24 @@ void sendToComponents(SceneObject& object, void (Component::*hook)()) {
 
 } // namespace
 
+const std::vector<BoxCollider2D*>& World::LiveList::liveColliders() {
+    if (!colliders) {
+        std::vector<BoxCollider2D*>& boxes = colliders.emplace();
+        for (Component* c : components) {
+            if (auto box = dynamic_cast<BoxCollider2D*>(c)) {
+                boxes.push_back(box);
+            }
+        }
+    }
+    return *colliders;
+}
+
 BoxCollider2D* World::pick(Vec2 worldPoint) const {
     BoxCollider2D* best = nullptr;
     PickRank bestRank{};
     const auto live = liveList();
-    for (Component* c : live->components) {
-        auto box = dynamic_cast<BoxCollider2D*>(c);
-        if (!box || !box->containsWorldPoint(worldPoint)) {
+    for (BoxCollider2D* box : live->liveColliders()) {
+        if (!box->containsWorldPoint(worldPoint)) {
             continue;
         }
         const Renderer* r = box->sceneObject().getComponent<Renderer>();

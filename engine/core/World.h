@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,9 @@ class World {
         unsigned long long version = 0;
         // Every component listed has started: the start pass has nothing to do.
         bool allStarted = false;
+        // The colliders among them, gathered by the first pick after a change.
+        std::optional<std::vector<BoxCollider2D*>> colliders;
+        const std::vector<BoxCollider2D*>& liveColliders();
     };
     friend class SceneObject;
     friend class Component;

@@ -150,7 +150,12 @@ void Prefs::deleteAll() {
 }
 
 void Prefs::set(std::string_view key, Value value) {
-    entries.insert_or_assign(asValidUtf8(key), std::move(value));
+    auto [it, added] = entries.try_emplace(asValidUtf8(key), value);
+    // Storing what is already there writes nothing.
+    if (!added && it->second == value) {
+        return;
+    }
+    it->second = std::move(value);
     changed();
 }
 

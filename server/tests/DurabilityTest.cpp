@@ -83,6 +83,29 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopTest,
                                     std::get<1>(param.param).label;
                          });
 
+class PostgresReconnectTest : public ServerTestBase {
+  protected:
+    void SetUp() override { SERVERTEST_USE_STORE(Backend::Postgres); }
+};
+
+TEST_F(PostgresReconnectTest, AfterTheDatabaseDropsItsConnectionsUploadsAreStoredAgain) {
+    start(Unlimited);
+    ASSERT_EQ(postForm(port(), formOf(uploadFields("reconnect", 10))).json().value("state", ""), "success");
+    ASSERT_GE(store->dropOtherConnections(), 1);
+
+    // The requests that meet a dropped connection fail, and say so; then the server is back.
+    int acknowledged = 10, inARow = 0;
+    for (int score = 11; score < 60 && inARow < 5; ++score) {
+        const auto reply = postForm(port(), formOf(uploadFields("reconnect", score))).json();
+        const bool stored = reply.value("state", "") == "success";
+        EXPECT_TRUE(stored || reply.value("state", "") == "error") << reply.dump();
+        acknowledged = stored ? score : acknowledged;
+        inARow = stored ? inARow + 1 : 0;
+    }
+    EXPECT_EQ(inARow, 5) << server->log();
+    EXPECT_EQ(bestOf(port(), "reconnect"), acknowledged);
+}
+
 class SharedStoreTest : public ServerTest {};
 
 TEST_P(SharedStoreTest, TwoServerProcessesOnOneStoreNeverLowerABestScore) {

@@ -42,8 +42,10 @@ std::string randomName() {
     return name;
 }
 
+// The schema's name doubles as the connections' application name, so that a test can find them.
 std::string withSearchPath(const std::string& url, const std::string& schema) {
-    return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    return url + (url.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema +
+           "&application_name=" + schema;
 }
 
 } // namespace
@@ -66,6 +68,13 @@ TestStore::~TestStore() {
             // A schema left behind only costs space on a throw-away test server.
         }
     }
+}
+
+int TestStore::dropOtherConnections() const {
+    const auto rows =
+        open()->query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = '" +
+                      schema + "' AND pid <> pg_backend_pid()");
+    return static_cast<int>(rows.size());
 }
 
 std::unique_ptr<orbtangle::server::Database> TestStore::open() const {

@@ -45,6 +45,9 @@ class TestStore {
     const std::string& url() const { return dbUrl; }
     const std::filesystem::path& folder() const { return temp.path(); }
     std::unique_ptr<orbtangle::server::Database> open() const;
+    // PostgreSQL only: ends every other connection to this store, as a restarted database does;
+    // the number ended.
+    int dropOtherConnections() const;
     // Every stored row, as text, to compare before and after.
     std::string snapshot() const;
 

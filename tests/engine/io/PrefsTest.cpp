@@ -278,6 +278,26 @@ TEST(PrefsCoalescedTest, AFlushWithNothingChangedLeavesTheFileAlone) {
     EXPECT_EQ(Prefs(file).getInt("a"), 2);
 }
 
+TEST(PrefsTest, StoringTheSameValueAgainWritesNothing) {
+    testsupport::ScratchFolder folder;
+    auto file = folder / "prefs.json";
+    Prefs prefs(file);
+    prefs.setInt("a", 1);
+    prefs.setString("s", "x");
+    // A marker the store would overwrite if it wrote again.
+    ASSERT_TRUE(Files::writeText(file, "{\"marker\": 1}"));
+
+    prefs.setInt("a", 1);
+    prefs.setString("s", "x");
+    EXPECT_TRUE(Prefs(file).hasKey("marker"));
+
+    // The same digits as text are another value.
+    prefs.setString("a", "1");
+    Prefs reread(file);
+    EXPECT_FALSE(reread.hasKey("marker"));
+    EXPECT_EQ(reread.getString("a"), "1");
+}
+
 TEST(PrefsCoalescedTest, PendingChangesAreWrittenWhenCoalescingEndsOrTheStoreGoes) {
     testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
