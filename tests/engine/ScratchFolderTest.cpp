@@ -14,7 +14,8 @@ TEST(ScratchFolder, IsAFreshFolderOfItsOwnNamedAfterItsUse) {
     EXPECT_TRUE(std::filesystem::is_directory(first.path()));
     EXPECT_NE(first.path(), second.path());
     EXPECT_TRUE(first.path().filename().string().starts_with("orbtangle-drive-"));
-    EXPECT_TRUE(std::filesystem::equivalent(first.path().parent_path(), std::filesystem::temp_directory_path()));
+    EXPECT_TRUE(
+        std::filesystem::equivalent(first.path().parent_path(), std::filesystem::temp_directory_path()));
     EXPECT_TRUE(std::filesystem::is_empty(first.path()));
 }
 
