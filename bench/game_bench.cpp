@@ -18,6 +18,7 @@
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
 #include "scene/PageTemplates.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
@@ -61,10 +62,9 @@ constexpr long long WholeGameFrames = 10 * LevelFrames;
 constexpr long long WindowedFrames = 600;
 constexpr int StartupRuns = 7;
 
-std::filesystem::path scratch() {
-    const auto dir = std::filesystem::temp_directory_path() / ("orbtangle-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+const std::filesystem::path& scratch() {
+    static const testsupport::ScratchFolder folder("bench");
+    return folder.path();
 }
 
 // One game in this process, on the game page with the bot at work.

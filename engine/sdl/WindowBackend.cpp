@@ -220,18 +220,7 @@ void WindowBackend::updateScreen() {
 }
 
 void WindowBackend::pointer(PointerAction action, Vec2 windowPoint) {
-    const Vec2 screen = windowToScreen(windowPoint, windowSize(), outputSize(), viewport);
-    switch (action) {
-    case PointerAction::Press:
-        scene.pointerPress(screen);
-        break;
-    case PointerAction::Move:
-        scene.pointerMove(screen);
-        break;
-    case PointerAction::Release:
-        scene.pointerRelease(screen);
-        break;
-    }
+    scene.pointerInput(action, windowToScreen(windowPoint, windowSize(), outputSize(), viewport));
 }
 
 bool WindowBackend::pumpEvents() {

@@ -75,7 +75,6 @@ class WindowBackend : public FrameDrawer {
     // Hands the pending events to the world; false once the window is to close.
     bool pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
-    enum class PointerAction { Press, Move, Release };
     void pointer(PointerAction action, Vec2 windowPoint);
     Vec2 outputSize() const;
     Vec2 windowSize() const;

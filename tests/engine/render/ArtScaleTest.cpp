@@ -5,7 +5,7 @@
 #include "engine/render/ArtScale.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/sdl/SdlPainter.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <array>
 #include <vector>
@@ -20,6 +20,10 @@ struct ScaleCase {
     std::vector<int> available;
     int chosen;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "output scale " << c.outputScale << ", sets " << ::testing::PrintToString(c.available);
+}
 
 class NearestArtScale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -81,7 +85,7 @@ class ScaledSets : public ::testing::Test {
         return pixels;
     }
 
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     std::shared_ptr<Texture> texture =
         Texture::fromFiles({{1, folder / "one.png", 4, 4}, {2, folder / "two.png", 8, 8}});
     World world;
@@ -107,6 +111,10 @@ struct DrawnCase {
     Pixel colour;
     int first, last; // the sprite's pixels along its middle row
 };
+
+void PrintTo(const DrawnCase& c, std::ostream* out) {
+    *out << "scale " << c.scale;
+}
 
 class ScaledSetsDrawn : public ScaledSets, public ::testing::WithParamInterface<DrawnCase> {};
 

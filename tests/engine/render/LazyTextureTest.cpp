@@ -3,13 +3,12 @@
 #include "engine/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::testing;
@@ -31,11 +30,7 @@ Image quarters() {
 
 class LazyTexture : public RenderTest {
   protected:
-    LazyTexture() {
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(Files::writeBytes(file, *Png::encode(quarters())));
-    }
-    ~LazyTexture() override { std::filesystem::remove_all(folder); }
+    LazyTexture() { EXPECT_TRUE(Files::writeBytes(file, *Png::encode(quarters()))); }
 
     // The texture fills the view, hard edged.
     void show(std::shared_ptr<Texture> texture) {
@@ -49,8 +44,7 @@ class LazyTexture : public RenderTest {
         return r;
     }();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orbtangle_lazy_texture_" + std::to_string(getpid()));
+    const testsupport::ScratchFolder folder{"lazy-texture"};
     const std::filesystem::path file = folder / "quarters.png";
 };
 
