@@ -17,6 +17,8 @@
 #include "game/MainPage.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "scene/PageTemplates.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
@@ -60,10 +62,9 @@ constexpr long long WholeGameFrames = 10 * LevelFrames;
 constexpr long long WindowedFrames = 600;
 constexpr int StartupRuns = 7;
 
-std::filesystem::path scratch() {
-    const auto dir = std::filesystem::temp_directory_path() / ("orbtangle-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    return dir;
+const std::filesystem::path& scratch() {
+    static const testsupport::ScratchFolder folder("bench");
+    return folder.path();
 }
 
 // One game in this process, on the game page with the bot at work.
@@ -327,15 +328,18 @@ std::filesystem::path minimalProgram() {
 // The child's part of the start-up figure.
 constexpr std::string_view FirstFrameChild = "--first-menu-frame";
 
-// What the game's windowed start does: the game, the window, the sound, one frame drawn and
+// What the game's windowed start does (host/WindowRun.cpp): the window on the empty world, the
+// first page's art decoding at its scale while the scene is built, the sound, one frame drawn and
 // presented, which it tells on standard output. The frame pacing and the tear-down come after.
 int drawFirstMenuFrame(const char* dataDir) {
     HostOptions o;
     o.dataDir = dataDir;
     prepareProcess(o);
     LoggingPresenter presenter;
-    GameRuntime runtime(o, presenter);
+    GameRuntime runtime(o, presenter, GameRuntime::Scene::Later);
     engine::WindowBackend backend(runtime.world(), {});
+    const engine::TexturePrefetch firstPage(scene::firstPageTextures(), backend.outputScale());
+    runtime.buildScene();
     engine::SdlAudioOutput audio;
     engine::AudioOutput::install(&audio);
     runtime.world().step();

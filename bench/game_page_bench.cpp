@@ -12,12 +12,12 @@
 #include "pages/PageEffectsManager.h"
 #include "scene/Art.h"
 #include "scene/GameScene.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -36,8 +36,7 @@ constexpr const char* CascadeBoard = "4 5 1 4 5 1 4\n"
 
 class GamePageScene {
   public:
-    GamePageScene() : folder(std::filesystem::temp_directory_path() / "orbtangle-game-bench") {
-        std::filesystem::create_directories(folder);
+    GamePageScene() : folder("game-page-bench") {
         prefs = std::make_unique<engine::Prefs>(folder / "prefs.json");
         GameData::resetInstance();
         GameData::usePrefs(prefs.get());
@@ -54,11 +53,7 @@ class GamePageScene {
             scene::Art::shared().texture("bubble_" + std::to_string(face));
         }
     }
-    ~GamePageScene() {
-        GameData::usePrefs(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
+    ~GamePageScene() { GameData::usePrefs(nullptr); }
 
     void steps(int count) {
         for (int i = 0; i < count; ++i) {
@@ -81,7 +76,7 @@ class GamePageScene {
         page->disposeBlock(game::rules::findAdjacent(game::rules::cellNumber(6, 1), board, 0));
     }
 
-    std::filesystem::path folder;
+    testsupport::ScratchFolder folder;
     std::unique_ptr<engine::Prefs> prefs;
     engine::World world;
     game::MainPage* page = nullptr;

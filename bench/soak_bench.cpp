@@ -5,22 +5,19 @@
 // child process of its own; "growth_MB" is printed beside "bound_MB" and "ratio" = growth / bound.
 //
 // ORBTANGLE_SOAK_HOURS (default 100) and ORBTANGLE_SOAK_CYCLES (default 10000) shorten a run.
-#include "engine/audio/RecordingOutput.h"
-#include "engine/headless/HeadlessBackend.h"
-#include "host/DesignSpace.h"
-#include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
-#include "tools/DriveSession.h"
+#include "tools/InProcessGame.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -33,6 +30,7 @@ using namespace orbtangle;
 
 constexpr double BoundMb = 5;
 constexpr long long FramesPerHour = 60LL * 60 * 60;
+constexpr std::uint64_t Seed = 5;
 
 long long fromEnvironment(const char* name, long long fallback) {
     const char* given = std::getenv(name);
@@ -49,59 +47,24 @@ double residentMb() {
     return 0;
 }
 
-std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("orbtangle-soak-" + std::to_string(getpid())) / name;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// The game in a headless world, on the virtual clock, with its data in a folder of its own.
-struct HeadlessGame {
-    explicit HeadlessGame(const std::string& name)
-        : runtime(options(name), presenter), backend(runtime.world(), {}) {}
-    static HostOptions options(const std::string& name) {
-        HostOptions o;
-        o.headless = true;
-        o.seed = 5;
-        o.dataDir = scratch(name);
-        prepareProcess(o);
-        return o;
-    }
-    LoggingPresenter presenter;
-    GameRuntime runtime;
-    engine::HeadlessBackend backend;
-    // As the headless program does: every sound goes to a recorder.
-    engine::RecordingOutput audio;
-};
-
-void tap(HeadlessGame& game, std::string_view control) {
-    engine::World& world = game.runtime.world();
-    if (const auto at = GameStateReader(world).controlCentre(control)) {
-        const engine::Vec2 screen = designToScreen(world, *at);
-        world.pointerPress(screen);
-        game.backend.step();
-        world.pointerRelease(screen);
-        game.backend.step();
-    }
-}
-
 using Figures = std::map<std::string, double>;
 
 // Game hours of play; a game that is over starts again with "Play Again".
 Figures soakTheBot(long long hours) {
     engine::Log::setStderr(false);
-    HeadlessGame game("bot");
-    engine::World& world = game.runtime.world();
+    const testsupport::ScratchFolder folder("soak-bot");
+    InProcessGame game(folder, Seed);
+    engine::World& world = game.world();
     auto* bot = &world.create("Autoplay").addComponent<AutoplayBot>();
     Figures figures;
     long long games = 1;
     for (long long hour = 1; hour <= hours; ++hour) {
         for (long long frame = 0; frame < FramesPerHour; frame += 600) {
-            game.backend.stepFrames(600);
+            game.headless().stepFrames(600);
             if (bot->gameOver()) {
                 bot->sceneObject().destroy();
-                tap(game, "Again");
-                game.backend.stepFrames(60);
+                game.send({{"cmd", "tap"}, {"name", "Again"}});
+                game.headless().stepFrames(60);
                 bot = &world.create("Autoplay").addComponent<AutoplayBot>();
                 ++games;
             }
@@ -121,22 +84,22 @@ Figures soakTheBot(long long hours) {
 // Menu to help page and back, through the drive protocol, and nobody asks for the log.
 Figures soakThePages(long long cycles) {
     engine::Log::setStderr(false);
-    HeadlessGame game("drive");
-    DriveSession drive(game.runtime, game.backend);
+    const testsupport::ScratchFolder folder("soak-drive");
+    InProcessGame game(folder, Seed);
     Figures figures;
     long long helpShown = 0;
-    drive.answer(R"({"cmd":"step","frames":120})");
+    game.step(120);
     for (long long cycle = 1; cycle <= cycles; ++cycle) {
-        drive.answer(R"({"cmd":"tap","name":"HelpButton"})");
-        drive.answer(R"({"cmd":"step","frames":40})");
-        helpShown += GameStateReader(game.runtime.world()).pageName() == "HelpPage" ? 1 : 0;
-        drive.answer(R"({"cmd":"tap","name":"BackButtom"})");
-        drive.answer(R"({"cmd":"step","frames":40})");
+        game.send({{"cmd", "tap"}, {"name", "HelpButton"}});
+        game.step(40);
+        helpShown += GameStateReader(game.world()).pageName() == "HelpPage" ? 1 : 0;
+        game.send({{"cmd", "tap"}, {"name", "BackButtom"}});
+        game.step(40);
         if (cycle == 1000 || cycle == 10000 || cycle == cycles) {
             figures["rss_MB_" + std::to_string(cycle) + "_cycles"] = residentMb();
         }
     }
-    const std::string page = GameStateReader(game.runtime.world()).pageName();
+    const std::string page = GameStateReader(game.world()).pageName();
     figures["on_menu"] = page == "MenuPage" ? 1 : 0;
     figures["help_shown"] = static_cast<double>(helpShown);
     figures["growth_MB"] = residentMb() - figures["rss_MB_1000_cycles"];

@@ -101,19 +101,29 @@ void prepareProcess(const HostOptions& options) {
                       engine::Paths::dataPath().string());
 }
 
-GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter)
-    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)) {
+GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter, Scene build)
+    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)), demo(options.demo) {
     engine::Host::setActivity(&desktop);
     // One write of the store per frame that changed it, however many values the frame set; a
     // kill loses at most the frame it lands in.
     store.coalesceWrites(true);
-    if (options.demo) {
+    scene.atFrameEnd([this] { store.flush(); });
+    if (build == Scene::Now) {
+        buildScene();
+    }
+}
+
+void GameRuntime::buildScene() {
+    if (built) {
+        return;
+    }
+    built = true;
+    if (demo) {
         buildDemoScene(scene);
     } else {
         scene::buildGameScene(scene);
     }
     store.flush();
-    scene.atFrameEnd([this] { store.flush(); });
 }
 
 GameRuntime::~GameRuntime() {

@@ -17,13 +17,19 @@ void prepareProcess(const HostOptions& options);
 // The runs step it through a backend of their own.
 class GameRuntime {
   public:
-    GameRuntime(const HostOptions& options, HostPresenter& presenter);
+    // Later leaves the world empty until buildScene(): a window opened on it before tells the
+    // scale that the first page's art can be decoded at while the scene is built.
+    enum class Scene { Now, Later };
+    GameRuntime(const HostOptions& options, HostPresenter& presenter, Scene build = Scene::Now);
     ~GameRuntime();
     GameRuntime(const GameRuntime&) = delete;
     GameRuntime& operator=(const GameRuntime&) = delete;
 
     engine::World& world() { return scene; }
     DesktopActivity& activity() { return desktop; }
+
+    // The game's scene (or the demo), once.
+    void buildScene();
 
     // The application quits: the game's quit hooks run (the stage may start an upload), then
     // the exchanges with the server are given their time.
@@ -36,6 +42,8 @@ class GameRuntime {
     engine::Prefs& store;
     engine::World scene;
     DesktopActivity desktop;
+    bool demo;
+    bool built = false;
 };
 
 } // namespace orbtangle

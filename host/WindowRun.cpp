@@ -11,6 +11,7 @@
 #include "host/GameRuntime.h"
 #include "host/WebPages.h"
 #include "scene/Art.h"
+#include "scene/PageTemplates.h"
 #include "tools/Bot.h"
 
 #include <optional>
@@ -142,13 +143,19 @@ void rememberSize(const engine::WindowBackend& backend) {
 
 int runWindow(const HostOptions& options) {
     WindowPresenter presenter;
-    GameRuntime runtime(options, presenter);
+    GameRuntime runtime(options, presenter, GameRuntime::Scene::Later);
     engine::World& world = runtime.world();
     engine::WindowBackend backend(world,
                                   windowOptions(DesktopSettings::load(DesktopSettings::defaultFile())));
     if (!backend.ready()) {
         return 1;
     }
+    // The first page's art decodes at the window's scale while the scene is built and the sound
+    // opens; the first frame waits only for what is not done by then.
+    const engine::TexturePrefetch firstPage(options.demo ? std::vector<std::shared_ptr<engine::Texture>>{}
+                                                         : scene::firstPageTextures(),
+                                            backend.outputScale());
+    runtime.buildScene();
     presenter.window = backend.sdlWindow();
     engine::SdlAudioOutput audio;
     engine::AudioOutput::install(&audio);

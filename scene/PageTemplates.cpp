@@ -132,6 +132,18 @@ pages::HighPage& buildHigh(engine::World& world) {
 
 } // namespace
 
+std::vector<std::shared_ptr<engine::Texture>> firstPageTextures() {
+    // What buildMenu() and its captions draw while the sound is on.
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (const char* name :
+         {"bg_menu", "title_logo", "btn_wide", "btn_wide_alt", "btn_sound", "btn_rank", "font1"}) {
+        if (auto texture = Art::shared().texture(name)) {
+            textures.push_back(std::move(texture));
+        }
+    }
+    return textures;
+}
+
 engine::Template<PageInterface> menuPageTemplate() {
     return pageTemplate(&buildMenu);
 }

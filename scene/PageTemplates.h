@@ -1,5 +1,9 @@
 #pragma once
 #include "engine/core/Template.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+#include <vector>
 
 class PageInterface;
 
@@ -10,6 +14,10 @@ namespace scene {
 engine::Template<PageInterface> menuPageTemplate();
 engine::Template<PageInterface> helpPageTemplate();
 engine::Template<PageInterface> highPageTemplate();
+
+// The textures of the first page the game shows, the menu with its captions: a start-up can
+// decode them while it builds the rest of the scene.
+std::vector<std::shared_ptr<engine::Texture>> firstPageTextures();
 
 // The level map (page 2) is in scene/LevelTemplates.h.
 

@@ -128,19 +128,19 @@ void AutoplayBot::schedule(const BotChoice& choice) {
         return;
     case BotChoice::Kind::Tap:
         if (const auto at = game.controlCentre(choice.control)) {
-            steps.push_back({Action::Press, *at});
-            steps.push_back({Action::Release, *at});
-            steps.insert(steps.end(), TapSettleFrames, {Action::Idle, *at});
+            steps.push_back({engine::PointerAction::Press, *at});
+            steps.push_back({engine::PointerAction::Release, *at});
+            steps.insert(steps.end(), TapSettleFrames, {std::nullopt, *at});
         }
         return;
     case BotChoice::Kind::Drag:
         ++drags;
-        steps.push_back({Action::Press, choice.drag.press});
+        steps.push_back({engine::PointerAction::Press, choice.drag.press});
         steps.insert(steps.end(), static_cast<std::size_t>(dragHoldFrames(world().clock().step())),
-                     {Action::Move, choice.drag.hold});
-        steps.push_back({Action::Release, choice.drag.hold});
+                     {engine::PointerAction::Move, choice.drag.hold});
+        steps.push_back({engine::PointerAction::Release, choice.drag.hold});
         // The release starts the clearing step in the next frame; look again after that.
-        steps.push_back({Action::Idle, choice.drag.hold});
+        steps.push_back({std::nullopt, choice.drag.hold});
         return;
     }
 }
@@ -157,19 +157,8 @@ void AutoplayBot::onUpdate() {
     }
     const Step step = steps.front();
     steps.pop_front();
-    const engine::Vec2 screen = designToScreen(world(), step.at);
-    switch (step.action) {
-    case Action::Press:
-        world().pointerPress(screen);
-        break;
-    case Action::Move:
-        world().pointerMove(screen);
-        break;
-    case Action::Release:
-        world().pointerRelease(screen);
-        break;
-    case Action::Idle:
-        break;
+    if (step.action) {
+        world().pointerInput(*step.action, designToScreen(world(), step.at));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/World.h"
 #include "game/rules/MoveFinder.h"
 #include "host/GameStateReader.h"
 
@@ -44,9 +45,9 @@ class AutoplayBot : public engine::Component {
     void onUpdate() override;
 
   private:
-    enum class Action { Press, Move, Release, Idle };
+    // A step without an action is a frame of waiting.
     struct Step {
-        Action action;
+        std::optional<engine::PointerAction> action;
         engine::Vec2 at;
     };
     void schedule(const BotChoice& choice);

@@ -1,5 +1,6 @@
 #include "tools/DriveSession.h"
 
+#include "data/publicMethods.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Prefs.h"
@@ -263,7 +264,7 @@ json DriveSession::log(const json&) {
 
 json DriveSession::prefs(const json&) {
     json values = json::object();
-    for (const auto& [key, value] : engine::Prefs::shared().keys()) {
+    for (const auto& [key, value] : publicMethods::prefs().keys()) {
         values[key] = prefValue(value);
     }
     json reply = done();

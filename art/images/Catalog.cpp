@@ -3,8 +3,13 @@
 #include "core/fonts/Glyphs.h"
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -24,11 +29,97 @@ void writeJson(const nlohmann::ordered_json& json, const std::filesystem::path& 
     }
 }
 
+// The rows of a cairo surface as a PNG stores them: RGB when every pixel is opaque, RGBA with
+// the colours unpremultiplied otherwise, rounded as cairo's own PNG writer rounds them.
+struct PngRows {
+    int width = 0;
+    int height = 0;
+    bool opaque = true;
+    std::vector<std::uint8_t> bytes;
+    std::vector<png_bytep> rows;
+};
+
+std::uint32_t pixelAt(const unsigned char* row, int x) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+    return pixel;
+}
+
+std::uint8_t unpremultiplied(std::uint32_t channel, std::uint32_t alpha) {
+    return static_cast<std::uint8_t>((channel * 255 + alpha / 2) / alpha);
+}
+
+PngRows rowsOf(cairo_surface_t* surface) {
+    PngRows out;
+    out.width = cairo_image_surface_get_width(surface);
+    out.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const auto row = [&](int y) { return data + static_cast<std::ptrdiff_t>(y) * stride; };
+    for (int y = 0; y < out.height && out.opaque; ++y) {
+        for (int x = 0; x < out.width && out.opaque; ++x) {
+            out.opaque = (pixelAt(row(y), x) >> 24) == 0xff;
+        }
+    }
+    const std::size_t channels = out.opaque ? 3 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(out.width) * channels;
+    out.bytes.resize(rowBytes * static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        std::uint8_t* to = out.bytes.data() + rowBytes * static_cast<std::size_t>(y);
+        for (int x = 0; x < out.width; ++x, to += channels) {
+            const std::uint32_t pixel = pixelAt(row(y), x);
+            const std::uint32_t alpha = pixel >> 24;
+            const std::uint32_t rgb[3] = {(pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff};
+            for (std::size_t c = 0; c < 3; ++c) {
+                to[c] = out.opaque ? static_cast<std::uint8_t>(rgb[c])
+                                   : (alpha == 0 ? 0 : unpremultiplied(rgb[c], alpha));
+            }
+            if (!out.opaque) {
+                to[3] = static_cast<std::uint8_t>(alpha);
+            }
+        }
+        out.rows.push_back(out.bytes.data() + rowBytes * static_cast<std::size_t>(y));
+    }
+    return out;
+}
+
+// libpng reports errors by a long jump back here; nothing set up after the jump point is used
+// on the way out.
+bool writeRows(PngRows& image, std::FILE* file) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 image.opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, image.rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
+// Every row filtered by Up and deflated at the highest level: the game decodes its first page's
+// art while the player waits for the first frame, and such rows decode much faster than the
+// adaptive filter's (Paeth, mostly), in about the same size.
 void writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
     cairo_surface_flush(surface);
-    if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) {
+    PngRows image = rowsOf(surface);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file && writeRows(image, file);
+    if (!file || std::fclose(file) != 0 || !written) {
         throw std::runtime_error("cannot write " + path.string());
     }
 }

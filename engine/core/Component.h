@@ -6,7 +6,10 @@
 
 namespace engine {
 
+class PostRenderHook;
+class Renderer;
 class SceneObject;
+class SpriteMask;
 class World;
 
 // Behaviour attached to a scene object. The object owns it; the world calls its hooks in the
@@ -30,6 +33,12 @@ class Component : public Object {
     // Call by name: answers the names this class knows and chains to its base for the rest.
     // Returns false when no class in the chain knows the name.
     virtual bool call(std::string_view name, const Value& arg);
+
+    // What the frame walk looks for on every component of every drawn frame, without a
+    // dynamic_cast each time (which compares class names all the way down the hierarchy).
+    virtual const Renderer* asRenderer() const { return nullptr; }
+    virtual const SpriteMask* asSpriteMask() const { return nullptr; }
+    virtual PostRenderHook* asPostRenderHook() { return nullptr; }
 
     virtual void onStart() {}
     virtual void onUpdate() {}

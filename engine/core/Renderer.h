@@ -47,6 +47,8 @@ class Renderer : public Component {
     // Adds this renderer's triangles to the frame's draw list.
     virtual void collect(DrawList& list) const = 0;
 
+    const Renderer* asRenderer() const final { return this; }
+
   private:
     std::vector<Material> materialList;
 };

@@ -281,14 +281,8 @@ Camera* World::mainCamera() const {
     return nullptr;
 }
 
-void World::pointerPress(Vec2 p) {
-    pointerQueue.push_back({PointerInput::Kind::Press, p});
-}
-void World::pointerMove(Vec2 p) {
-    pointerQueue.push_back({PointerInput::Kind::Move, p});
-}
-void World::pointerRelease(Vec2 p) {
-    pointerQueue.push_back({PointerInput::Kind::Release, p});
+void World::pointerInput(PointerAction action, Vec2 screenPoint) {
+    pointerQueue.push_back({action, screenPoint});
 }
 
 namespace {
@@ -361,10 +355,10 @@ void World::deliverPointerInput() {
         const PointerInput input = pointerQueue.front();
         pointerQueue.pop_front();
         pointer = input.screen;
-        switch (input.kind) {
-        case PointerInput::Kind::Move:
+        switch (input.action) {
+        case PointerAction::Move:
             break;
-        case PointerInput::Kind::Press: {
+        case PointerAction::Press: {
             held = true;
             pressedThisFrame = true;
             pressed = nullptr;
@@ -376,7 +370,7 @@ void World::deliverPointerInput() {
             }
             break;
         }
-        case PointerInput::Kind::Release:
+        case PointerAction::Release:
             held = false;
             if (SceneObject* o = pressed.get()) {
                 pressed = nullptr;

@@ -28,6 +28,9 @@ class FrameDrawer {
 // reports that it is done, or until its owner is gone.
 using RoutineStep = std::function<bool()>;
 
+// What the pointer did: every backend's mouse, touch or script input comes down to these.
+enum class PointerAction { Press, Move, Release };
+
 // Owns the scene and runs the frame:
 //   1. pointer press / drag / release to the picked collider's object, then host messages;
 //   2. start hooks of new components;  3. update;  4. routines;  5. late update;
@@ -68,9 +71,10 @@ class World {
     Camera* mainCamera() const;
 
     // Pointer in screen pixels (origin bottom left, y up); takes effect in the next frame.
-    void pointerPress(Vec2 screenPoint);
-    void pointerMove(Vec2 screenPoint);
-    void pointerRelease(Vec2 screenPoint);
+    void pointerInput(PointerAction action, Vec2 screenPoint);
+    void pointerPress(Vec2 screenPoint) { pointerInput(PointerAction::Press, screenPoint); }
+    void pointerMove(Vec2 screenPoint) { pointerInput(PointerAction::Move, screenPoint); }
+    void pointerRelease(Vec2 screenPoint) { pointerInput(PointerAction::Release, screenPoint); }
     Vec2 pointerPosition() const { return pointer; }
     bool pointerHeld() const { return held; }
     // The object that received the current press, if it still exists.
@@ -109,7 +113,7 @@ class World {
     friend class SceneObject;
     friend class Component;
     struct PointerInput {
-        enum class Kind { Press, Move, Release } kind;
+        PointerAction action;
         Vec2 screen;
     };
     struct HostMessage {

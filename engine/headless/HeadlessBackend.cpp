@@ -71,17 +71,7 @@ void HeadlessBackend::schedulePointer(long long frame, PointerAction action, Vec
 void HeadlessBackend::deliverScript(long long frame) {
     auto [first, last] = script.equal_range(frame);
     for (auto it = first; it != last; ++it) {
-        switch (it->second.action) {
-        case PointerAction::Press:
-            scene.pointerPress(it->second.point);
-            break;
-        case PointerAction::Move:
-            scene.pointerMove(it->second.point);
-            break;
-        case PointerAction::Release:
-            scene.pointerRelease(it->second.point);
-            break;
-        }
+        scene.pointerInput(it->second.action, it->second.point);
     }
     script.erase(first, last);
 }

@@ -49,7 +49,6 @@ class HeadlessBackend : public FrameDrawer {
 
     // Pointer input in screen pixels (origin bottom left, y up), delivered in the given frame
     // (frames count from 1, as World::frameCount does after the frame has run).
-    enum class PointerAction { Press, Move, Release };
     void schedulePointer(long long frame, PointerAction action, Vec2 screenPoint);
 
     void drawFrame(World& world) override;

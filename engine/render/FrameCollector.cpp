@@ -78,7 +78,7 @@ class FrameWalk {
         const Affine2 toTarget = list.worldToTarget() * matrix;
         const float z = parentZ + object.localPosition().z * parentZScale;
         for (auto& c : object.components()) {
-            if (auto* m = dynamic_cast<const SpriteMask*>(c.get()); m && live(*m)) {
+            if (const SpriteMask* m = c->asSpriteMask(); m && live(*m)) {
                 mask = ActiveMask{maskRect(*m, toTarget), m->inverted};
             }
         }
@@ -86,9 +86,9 @@ class FrameWalk {
             if (!live(*c)) {
                 continue;
             }
-            if (auto* r = dynamic_cast<const Renderer*>(c.get())) {
+            if (const Renderer* r = c->asRenderer()) {
                 collect(*r, matrix, toTarget, z, mask);
-            } else if (auto* hook = dynamic_cast<PostRenderHook*>(c.get()); hook && hook->draw) {
+            } else if (PostRenderHook* hook = c->asPostRenderHook(); hook && hook->draw) {
                 hooks.push_back(hook);
             }
         }

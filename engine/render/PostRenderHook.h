@@ -12,6 +12,8 @@ namespace engine {
 class PostRenderHook : public Component {
   public:
     std::function<void(ImmediateDraw&)> draw;
+
+    PostRenderHook* asPostRenderHook() final { return this; }
 };
 
 } // namespace engine

@@ -14,6 +14,8 @@ class SpriteMask : public Component {
     // (0, 1) the top left.
     Vec2 pivot{0.5f, 0.5f};
     bool inverted = false;
+
+    const SpriteMask* asSpriteMask() const final { return this; }
 };
 
 } // namespace engine

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -22,6 +25,13 @@ constexpr bool HasThreads = false;
 #else
 constexpr bool HasThreads = true;
 #endif
+
+// Each decode holds about three copies of its image at its peak, so only a few at once.
+constexpr std::size_t MostAtOnce = 4;
+
+std::size_t decodingThreads(std::size_t files) {
+    return std::min({files, MostAtOnce, std::max<std::size_t>(1, std::thread::hardware_concurrency())});
+}
 
 } // namespace
 
@@ -60,41 +70,96 @@ std::shared_ptr<Texture> Texture::resource(std::string_view name) {
 }
 
 void Texture::decodeTogether(std::span<const Texture* const> textures, float outputScale) {
-    struct Pending {
-        const Texture* texture;
-        const ScaledFile* set;
-    };
-    std::vector<Pending> pending;
-    for (const Texture* texture : textures) {
-        const ScaledFile* set = texture->setNear(outputScale);
-        const auto same = [texture](const Pending& p) { return p.texture == texture; };
-        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
-            pending.push_back({texture, set});
+    std::vector<std::optional<Image>> decoded(textures.size());
+    decodeEach(textures, outputScale,
+               [&decoded](std::size_t i, Image image) { decoded[i] = std::move(image); });
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        if (decoded[i]) {
+            textures[i]->keep(*textures[i]->setNear(outputScale), std::move(decoded[i]));
         }
     }
-    std::vector<std::optional<Image>> decoded(pending.size());
+}
+
+void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
+                         const Finished& finished) {
+    struct Pending {
+        std::size_t index;
+        const ScaledFile* set;
+        std::unique_ptr<Prefetched> ahead;
+        bool failed = false;
+    };
+    std::vector<Pending> pending;
+    for (std::size_t i = 0; i < textures.size(); ++i) {
+        const Texture* texture = textures[i];
+        const ScaledFile* set = texture->setNear(outputScale);
+        const auto same = [&](const Pending& p) { return textures[p.index] == texture; };
+        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
+            pending.push_back({i, set, texture->takePrefetched(set)});
+        }
+    }
     std::atomic<std::size_t> next{0};
+    // Indices handed to `use` whose `finished` is still to come, and the files not done yet.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::size_t> done;
+    std::size_t undone = pending.size();
     auto work = [&] {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
-            decoded[i] = decodeFile(*pending[i].set);
+            std::optional<Image> image = decoded(*pending[i].set, std::move(pending[i].ahead));
+            if (image) {
+                use(pending[i].index, std::move(*image));
+            } else {
+                pending[i].failed = true;
+            }
+            const std::lock_guard<std::mutex> hold(lock);
+            if (image && finished) {
+                done.push_back(pending[i].index);
+            }
+            --undone;
+            changed.notify_one();
+        }
+    };
+    // Hands the finished ones over on this thread until every file is done.
+    auto handOver = [&] {
+        std::unique_lock<std::mutex> hold(lock);
+        while (true) {
+            changed.wait(hold, [&] { return !done.empty() || undone == 0; });
+            const std::vector<std::size_t> batch = std::exchange(done, {});
+            const bool last = undone == 0;
+            hold.unlock();
+            for (std::size_t index : batch) {
+                finished(index);
+            }
+            if (last) {
+                return;
+            }
+            hold.lock();
         }
     };
     {
-        // Each decode holds about three copies of its image at its peak, so only a few at once.
-        constexpr std::size_t MostAtOnce = 4;
-        const std::size_t helpers = std::min(
-            {pending.size(), MostAtOnce, static_cast<std::size_t>(std::thread::hardware_concurrency())});
+        // With a `finished`, this thread hands the sets over rather than decoding them.
+        const bool handsOver = finished && HasThreads;
+        const std::size_t helpers = decodingThreads(pending.size());
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; HasThreads && i < helpers; ++i) {
+        for (std::size_t i = handsOver ? 0 : 1; HasThreads && i < helpers; ++i) {
             threads.emplace_back(work);
         }
-        work();
+        if (handsOver) {
+            handOver();
+        } else {
+            work();
+            if (finished) {
+                handOver();
+            }
+        }
         for (std::thread& thread : threads) {
             thread.join();
         }
     }
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        pending[i].texture->keep(*pending[i].set, std::move(decoded[i]));
+    for (const Pending& p : pending) {
+        if (p.failed) {
+            textures[p.index]->keep(*p.set, std::nullopt);
+        }
     }
 }
 
@@ -115,7 +180,7 @@ const ScaledFile* Texture::setNear(float outputScale) const {
 const Image& Texture::imageNear(float outputScale) const {
     const ScaledFile* set = setNear(outputScale);
     if (waitsForFile(set)) {
-        keep(*set, decodeFile(*set));
+        keep(*set, decoded(*set, takePrefetched(set)));
     } else if (!pixels) {
         pixels = Image{}; // a file that failed before
     }
@@ -125,6 +190,16 @@ const Image& Texture::imageNear(float outputScale) const {
 int Texture::scaleNear(float outputScale) const {
     const ScaledFile* set = setNear(outputScale);
     return set ? set->scale : 1;
+}
+
+int Texture::widthNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return set ? set->width : size.width;
+}
+
+int Texture::heightNear(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return set ? set->height : size.height;
 }
 
 std::optional<Image> Texture::decodeFile(const ScaledFile& set) {
@@ -145,11 +220,21 @@ void Texture::keep(const ScaledFile& set, std::optional<Image> decoded) const {
     pixelsSet = &set;
 }
 
+std::unique_ptr<Texture::Prefetched> Texture::takePrefetched(const ScaledFile* set) const {
+    std::unique_ptr<Prefetched> taken = std::move(prefetched);
+    return taken && taken->set == set ? std::move(taken) : nullptr;
+}
+
+std::optional<Image> Texture::decoded(const ScaledFile& set, std::unique_ptr<Prefetched> ahead) {
+    return ahead ? ahead->decoded.get() : decodeFile(set);
+}
+
 void Texture::setImage(Image replacement) {
     size = {replacement.width, replacement.height};
     pixels = std::move(replacement);
     sets.clear();
     pixelsSet = nullptr;
+    prefetched.reset();
     ++revision;
 }
 
@@ -157,6 +242,43 @@ void Texture::releasePixels() const {
     if (!sets.empty()) {
         pixels.reset();
         pixelsSet = nullptr;
+    }
+}
+
+TexturePrefetch::TexturePrefetch(std::vector<std::shared_ptr<Texture>> textures, float outputScale) {
+    struct Job {
+        ScaledFile set;
+        std::promise<std::optional<Image>> decoded;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::shared_ptr<Texture>& texture : textures) {
+        const ScaledFile* set = texture ? texture->setNear(outputScale) : nullptr;
+        if (!texture || !texture->waitsForFile(set) || texture->prefetched) {
+            continue;
+        }
+        Job& job = jobs->emplace_back(Job{*set, {}});
+        texture->prefetched =
+            std::make_unique<Texture::Prefetched>(Texture::Prefetched{set, job.decoded.get_future()});
+    }
+    if (!HasThreads) {
+        for (Job& job : *jobs) {
+            job.decoded.set_value(Texture::decodeFile(job.set));
+        }
+        return;
+    }
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    for (std::size_t i = 0; i < decodingThreads(jobs->size()); ++i) {
+        threads.emplace_back([jobs, next] {
+            for (std::size_t j = (*next)++; j < jobs->size(); j = (*next)++) {
+                (*jobs)[j].decoded.set_value(Texture::decodeFile((*jobs)[j].set));
+            }
+        });
+    }
+}
+
+TexturePrefetch::~TexturePrefetch() {
+    for (std::thread& thread : threads) {
+        thread.join();
     }
 }
 

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -46,6 +49,16 @@ class Texture {
     // Brings the pixels of all these textures into memory, decoding a few files at a time: a
     // frame that first shows a whole page waits for its largest image rather than for all.
     static void decodeTogether(std::span<const Texture* const> textures, float outputScale = 1);
+    // The same decoding for a backend that uploads pixels of its own making: each decoded set
+    // goes to `use` on the thread that decoded it, with its texture's index in `textures`, and
+    // the texture keeps nothing. Then, when given, `finished` gets that index on the calling
+    // thread, as soon as it comes while other files are still decoding. Textures whose set is
+    // in memory already (or made in code, or unreadable) are not decoded; a file that cannot be
+    // read is logged and not read again.
+    using DecodedUse = std::function<void(std::size_t index, Image decoded)>;
+    using Finished = std::function<void(std::size_t index)>;
+    static void decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
+                           const Finished& finished = {});
 
     int width() const { return size.width; }
     int height() const { return size.height; }
@@ -56,6 +69,10 @@ class Texture {
     const Image& imageNear(float outputScale) const;
     // The scale of the set those pixels are of; 1 for pixels made in code.
     int scaleNear(float outputScale) const;
+    // The size of that set as its file is listed, known before it is decoded; the size of pixels
+    // made in code.
+    int widthNear(float outputScale) const;
+    int heightNear(float outputScale) const;
     // The scale width() and height() count at: the first set's; 1 for pixels made in code.
     int sizeScale() const { return sets.empty() ? 1 : sets.front().scale; }
     // Made from files, so drawn from the set that suits the output's scale.
@@ -84,11 +101,21 @@ class Texture {
     UploadSlot& uploadSlot() const { return slot; }
 
   private:
+    friend class TexturePrefetch;
     struct Size {
         int width = 0;
         int height = 0;
     };
+    // A decode of one set that a TexturePrefetch started.
+    struct Prefetched {
+        const ScaledFile* set = nullptr;
+        std::future<std::optional<Image>> decoded;
+    };
     Texture(std::vector<ScaledFile> files, Size known);
+    // The prefetched decode of that set, taken from the texture; null when none was started.
+    std::unique_ptr<Prefetched> takePrefetched(const ScaledFile* set) const;
+    // The set's pixels: the prefetched decode's when there is one, else decoded now.
+    static std::optional<Image> decoded(const ScaledFile& set, std::unique_ptr<Prefetched> ahead);
     // The set drawn at that output scale; null for pixels made in code.
     const ScaledFile* setNear(float outputScale) const;
     bool waitsForFile(const ScaledFile* set) const {
@@ -107,6 +134,23 @@ class Texture {
     mutable bool unreadable = false;
     std::uint64_t revision = 1;
     mutable UploadSlot slot;
+    mutable std::unique_ptr<Prefetched> prefetched;
+};
+
+// Decodes textures before they are first drawn, on threads of its own, while the program does
+// other work (the start-up builds its scene meanwhile). A texture that is drawn, or asked for its
+// pixels, before its file is decoded waits for that decode rather than starting another; one
+// drawn at a scale that wants another set decodes that set as usual. The threads are joined when
+// the prefetch goes.
+class TexturePrefetch {
+  public:
+    TexturePrefetch(std::vector<std::shared_ptr<Texture>> textures, float outputScale);
+    ~TexturePrefetch();
+    TexturePrefetch(const TexturePrefetch&) = delete;
+    TexturePrefetch& operator=(const TexturePrefetch&) = delete;
+
+  private:
+    std::vector<std::thread> threads;
 };
 
 } // namespace engine

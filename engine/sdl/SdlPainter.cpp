@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,10 @@ namespace {
 
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as they are");
 
+} // namespace
+
+// The uploaded texture, and in software the copies of its regions at the sizes they were last
+// drawn at.
 class SdlUpload : public TextureUpload {
   public:
     SdlUpload(SDL_Texture* made, std::weak_ptr<char> painter)
@@ -21,14 +26,82 @@ class SdlUpload : public TextureUpload {
     ~SdlUpload() override {
         // A destroyed renderer has already freed its textures.
         if (!painterAlive.expired()) {
+            for (const Resized& copy : resized) {
+                SDL_DestroyTexture(copy.texture);
+            }
             SDL_DestroyTexture(texture);
         }
     }
+    SdlUpload(const SdlUpload&) = delete;
+    SdlUpload& operator=(const SdlUpload&) = delete;
+
+    // The region `source` at `width` x `height`, made on first use and kept while it is drawn:
+    // copies not drawn in this frame or the one before are let go first. Null when SDL cannot
+    // make one.
+    SDL_Texture* resizedCopy(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
+                             std::uint64_t frame) {
+        for (Resized& copy : resized) {
+            if (SDL_RectEquals(&copy.source, &source) && copy.width == width && copy.height == height) {
+                copy.lastFrame = frame;
+                return copy.texture;
+            }
+        }
+        std::erase_if(resized, [frame](const Resized& copy) {
+            if (copy.lastFrame + 1 < frame) {
+                SDL_DestroyTexture(copy.texture);
+                return true;
+            }
+            return false;
+        });
+        SDL_Texture* made = resize(renderer, source, width, height);
+        if (made) {
+            resized.push_back({source, width, height, made, frame});
+        }
+        return made;
+    }
+
     SDL_Texture* const texture;
 
   private:
+    struct Resized {
+        SDL_Rect source;
+        int width = 0, height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastFrame = 0;
+    };
+
+    // Stretched by the renderer itself onto a texture of its own, so the pixels are the ones
+    // it would otherwise stretch into a scratch surface on every draw.
+    SDL_Texture* resize(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height) const {
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!made) {
+            return nullptr;
+        }
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        SDL_GetTextureScaleMode(texture, &scaleMode);
+        SDL_Texture* const drawing = SDL_GetRenderTarget(renderer);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        const bool done = SDL_SetRenderTarget(renderer, made) == 0 &&
+                          SDL_RenderCopy(renderer, texture, &source, nullptr) == 0;
+        SDL_SetRenderTarget(renderer, drawing);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (!done) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(made, scaleMode);
+        return made;
+    }
+
     std::weak_ptr<char> painterAlive;
+    std::vector<Resized> resized;
 };
+
+namespace {
 
 std::uint64_t nextPainterId() {
     static std::uint64_t counter = 0;
@@ -52,19 +125,19 @@ void copyPixels(SDL_Texture* target, const Image& image) {
     }
 }
 
-// The pixels resized with SDL's own linear filter, the one its renderer would use on every draw.
-std::optional<Image> resized(const Image& image, int width, int height) {
+// The pixels (four bytes each, in `format`) resized with SDL's own linear filter, the one its
+// renderer would use on every draw. Safe on any thread; SDL_GetError() tells why it failed.
+std::optional<Image> resized(const Image& image, int width, int height,
+                             Uint32 format = SDL_PIXELFORMAT_RGBA32) {
     Image out{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    SDL_Surface* from =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
-                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32, width * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4, format);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), width, height, 32, width * 4, format);
     const bool done = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
     SDL_FreeSurface(from);
     SDL_FreeSurface(to);
     if (!done) {
-        Log::write(std::string("resizing a texture failed: ") + SDL_GetError());
         return std::nullopt;
     }
     return out;
@@ -75,34 +148,99 @@ int pixelsAt(int size, float outputScale, int sizeScale) {
                                                     static_cast<float>(sizeScale))));
 }
 
-// A file-made texture at `outputScale`: its nearest set, resized when that set was drawn at
-// another scale.
+// A file-made set drawn at another scale than the output's is resized to it once.
+bool resizesFor(const Texture& texture, float outputScale) {
+    return texture.followsOutputScale() && static_cast<float>(texture.scaleNear(outputScale)) != outputScale;
+}
+
+bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
+    return resizesFor(texture, outputScale) && image.width > 0 && image.height > 0;
+}
+
+// The size a file-made texture is uploaded at, known before its file is decoded.
+SDL_Point uploadSize(const Texture& texture, float outputScale) {
+    if (resizesFor(texture, outputScale)) {
+        return {pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+                pixelsAt(texture.height(), outputScale, texture.sizeScale())};
+    }
+    return {texture.widthNear(outputScale), texture.heightNear(outputScale)};
+}
+
+std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale,
+                                Uint32 format = SDL_PIXELFORMAT_RGBA32) {
+    return resized(image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+                   pixelsAt(texture.height(), outputScale, texture.sizeScale()), format);
+}
+
+void logFailedResize() {
+    Log::write(std::string("resizing a texture failed: ") + SDL_GetError());
+}
+
+SDL_Texture* emptyTexture(SDL_Renderer* renderer, const Texture& texture, int width, int height) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::write(std::string("texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return t;
+}
+
+// A texture at `outputScale` from the pixels it holds: its nearest set, resized when that set
+// was drawn at another scale.
 SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture, float outputScale) {
     const Image* image = &texture.imageNear(outputScale);
     std::optional<Image> scaled;
-    if (texture.followsOutputScale() && static_cast<float>(texture.scaleNear(outputScale)) != outputScale &&
-        image->width > 0 && image->height > 0) {
-        scaled = resized(*image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
-                         pixelsAt(texture.height(), outputScale, texture.sizeScale()));
+    if (resizesFor(texture, *image, outputScale)) {
+        scaled = resizedFor(texture, *image, outputScale);
         if (scaled) {
             image = &*scaled;
+        } else {
+            logFailedResize();
         }
     }
     if (image->width <= 0 || image->height <= 0) {
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
-                                       image->width, image->height);
-    if (!t) {
-        Log::write(std::string("texture upload failed: ") + SDL_GetError());
-        return nullptr;
+    SDL_Texture* t = emptyTexture(renderer, texture, image->width, image->height);
+    if (t) {
+        copyPixels(t, *image);
+        // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
+        texture.releasePixels();
     }
-    copyPixels(t, *image);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, texture.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // The SDL texture keeps the pixels now (in the software renderer, its own copy in memory).
-    texture.releasePixels();
     return t;
+}
+
+// A decoded set made ready for upload on the thread that decoded it: resized to the output
+// scale and in SDL's pixel order, so the frame loop only copies it into a texture.
+struct Prepared {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool resizeFailed = false;
+};
+
+// Converted where they lie (each pixel keeps its four bytes), then resized into the buffer
+// that is uploaded: no more whole copies than the resize needs.
+Prepared prepared(const Texture& texture, Image decoded, float outputScale) {
+    const int pitch = decoded.width * 4;
+    SDL_ConvertPixels(decoded.width, decoded.height, SDL_PIXELFORMAT_RGBA32, decoded.rgba.data(), pitch,
+                      SdlPainter::PixelFormat, decoded.rgba.data(), pitch);
+    Prepared ready;
+    if (resizesFor(texture, decoded, outputScale)) {
+        if (std::optional<Image> scaled =
+                resizedFor(texture, decoded, outputScale, SdlPainter::PixelFormat)) {
+            decoded = std::move(*scaled);
+        } else {
+            ready.resizeFailed = true;
+        }
+    }
+    ready.width = decoded.width;
+    ready.height = decoded.height;
+    ready.pixels = std::move(decoded.rgba);
+    return ready;
 }
 
 // A texture coordinate span in whole texture pixels, when it is one.
@@ -135,7 +273,10 @@ SDL_FRect copyTarget(const Vertex& a, const Vertex& c, int sourceWidth, int sour
 }
 
 // Entirely outside the viewport (whose own pixels the list counts in): nothing of it can show.
+// An edge that reaches a sliver into the viewport counts as outside: art laid against the
+// design area (the frame bars) lands there by rounding, and would be decoded for nothing.
 bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
+    constexpr float Sliver = 1e-3f;
     const std::span<const Vertex> v = list.verticesOf(item);
     if (v.empty()) {
         return true;
@@ -147,14 +288,33 @@ bool offViewport(const DrawList& list, const DrawItem& item, const SDL_Rect& vie
         top = std::min(top, corner.y);
         bottom = std::max(bottom, corner.y);
     }
-    return right <= 0 || bottom <= 0 || left >= static_cast<float>(viewport.w) ||
-           top >= static_cast<float>(viewport.h);
+    return right <= Sliver || bottom <= Sliver || left >= static_cast<float>(viewport.w) - Sliver ||
+           top >= static_cast<float>(viewport.h) - Sliver;
+}
+
+// Software rendering stretches a scaled copy into a scratch surface on every draw; drawn from a
+// copy made once at that size, it blits instead.
+bool keepsResizedCopies(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+           (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 } // namespace
 
+// A plain quad as SDL's copy takes it: a region of a texture (none: a filled rectangle) onto a
+// rectangle of whole pixels.
+struct SdlPainter::QuadCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect source{};
+    SDL_FRect target{};
+    Rgba8 color;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+};
+
 SdlPainter::SdlPainter(SDL_Renderer* target)
-    : renderer(target), id(nextPainterId()), alive(std::make_shared<char>(0)) {}
+    : renderer(target), id(nextPainterId()), resizesOnce(keepsResizedCopies(target)),
+      alive(std::make_shared<char>(0)) {}
 
 SdlPainter::~SdlPainter() = default;
 
@@ -168,31 +328,81 @@ bool SdlPainter::needsUpload(const Texture& texture) const {
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
-void SdlPainter::decodeNewTextures(const DrawList& list, const SDL_Rect& viewport) {
+void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewport) {
     std::vector<const Texture*> fresh;
     for (const DrawItem& item : list.items()) {
-        if (item.texture && needsUpload(*item.texture) && !offViewport(list, item, viewport)) {
+        if (item.texture && needsUpload(*item.texture) && !offViewport(list, item, viewport) &&
+            std::find(fresh.begin(), fresh.end(), item.texture) == fresh.end()) {
             fresh.push_back(item.texture);
         }
     }
-    Texture::decodeTogether(fresh, scale);
+    // Each texture is uploaded as soon as its pixels are ready, while the larger ones still
+    // decode; after each upload the SDL texture of one still decoding is made, so that its own
+    // upload only copies.
+    std::vector<SDL_Texture*> made(fresh.size(), nullptr);
+    std::vector<bool> uploaded(fresh.size(), false);
+    const auto makeOneAhead = [&] {
+        for (std::size_t j = 0; j < fresh.size(); ++j) {
+            if (!uploaded[j] && !made[j] && fresh[j]->followsOutputScale() && !fresh[j]->pixelsInMemory()) {
+                const SDL_Point size = uploadSize(*fresh[j], scale);
+                made[j] =
+                    size.x > 0 && size.y > 0 ? emptyTexture(renderer, *fresh[j], size.x, size.y) : nullptr;
+                return;
+            }
+        }
+    };
+    std::vector<std::optional<Prepared>> ready(fresh.size());
+    const auto prepare = [&](std::size_t i, Image decoded) {
+        ready[i] = prepared(*fresh[i], std::move(decoded), scale);
+    };
+    const auto uploadReady = [&](std::size_t i) {
+        if (ready[i]->resizeFailed) {
+            logFailedResize();
+        }
+        SDL_Texture* t = std::exchange(made[i], nullptr);
+        int width = 0, height = 0;
+        if (t && (SDL_QueryTexture(t, nullptr, nullptr, &width, &height) != 0 || width != ready[i]->width ||
+                  height != ready[i]->height)) {
+            SDL_DestroyTexture(std::exchange(t, nullptr));
+        }
+        if (!t) {
+            t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
+        }
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, ready[i]->pixels.data(), ready[i]->width * 4);
+        }
+        keepUpload(*fresh[i], t);
+        ready[i].reset();
+        uploaded[i] = true;
+        makeOneAhead();
+    };
+    // The rest (in memory already, or unreadable) uploadFor() takes as it is.
+    Texture::decodeEach(fresh, scale, prepare, uploadReady);
+    for (SDL_Texture* unused : made) {
+        if (unused) {
+            SDL_DestroyTexture(unused);
+        }
+    }
 }
 
-SDL_Texture* SdlPainter::textureFor(const Texture& texture) {
+void SdlPainter::keepUpload(const Texture& texture, SDL_Texture* made) {
     Texture::UploadSlot& slot = texture.uploadSlot();
+    slot.upload = made ? std::make_unique<SdlUpload>(made, alive) : nullptr;
+    slot.ownerId = id;
+    slot.version = texture.version();
+    slot.outputScale = scale;
+}
+
+SdlUpload* SdlPainter::uploadFor(const Texture& texture) {
     if (needsUpload(texture)) {
-        slot.upload.reset();
-        SDL_Texture* t = upload(renderer, texture, scale);
-        slot.upload = t ? std::make_unique<SdlUpload>(t, alive) : nullptr;
-        slot.ownerId = id;
-        slot.version = texture.version();
-        slot.outputScale = scale;
+        texture.uploadSlot().upload.reset();
+        keepUpload(texture, upload(renderer, texture, scale));
     }
-    auto* sdl = static_cast<SdlUpload*>(slot.upload.get());
-    return sdl ? sdl->texture : nullptr;
+    return static_cast<SdlUpload*>(texture.uploadSlot().upload.get());
 }
 
 void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color background) {
+    ++frame;
     SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -208,7 +418,7 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
     SDL_RenderSetViewport(renderer, &viewport);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     // What lies off the viewport (the frame bars, a page slid away) is neither decoded nor drawn.
-    decodeNewTextures(list, viewport);
+    uploadNewTextures(list, viewport);
     for (const DrawItem& item : list.items()) {
         if (!offViewport(list, item, viewport)) {
             drawClipped(list, item, viewport);
@@ -218,16 +428,24 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
 }
 
 void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
-    SDL_Texture* texture = nullptr;
+    SdlUpload* uploaded = nullptr;
     if (item.texture) {
-        texture = textureFor(*item.texture);
-        if (!texture) {
+        uploaded = uploadFor(*item.texture);
+        if (!uploaded) {
             return;
         }
     }
+    const std::optional<QuadCopy> copy = item.plainQuad ? quadCopy(list, item, uploaded) : std::nullopt;
+    const auto draw = [&] {
+        if (copy) {
+            drawCopy(*copy);
+        } else {
+            drawTriangles(list, item, uploaded ? uploaded->texture : nullptr);
+        }
+    };
     if (!item.clip) {
         SDL_RenderSetClipRect(renderer, nullptr);
-        drawItem(list, item, texture);
+        draw();
         return;
     }
     const ClipRegions regions = clipRegions(*item.clip, viewport.w, viewport.h);
@@ -235,34 +453,29 @@ void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const S
         const PixelRect& part = regions.parts[static_cast<std::size_t>(i)];
         const SDL_Rect area{part.x, part.y, part.width, part.height};
         SDL_RenderSetClipRect(renderer, &area);
-        drawItem(list, item, texture);
+        draw();
     }
 }
 
-void SdlPainter::drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
-    if (!(item.plainQuad && copyQuad(list, item, texture))) {
-        drawTriangles(list, item, texture);
-    }
-}
-
-bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {
+std::optional<SdlPainter::QuadCopy> SdlPainter::quadCopy(const DrawList& list, const DrawItem& item,
+                                                         SdlUpload* uploaded) {
     const std::span<const Vertex> v = list.verticesOf(item);
     const Vertex& a = v[0];
     const Vertex& c = v[2];
-    if (!texture) {
-        const SDL_FRect target = copyTarget(a, c, 0, 0);
-        SDL_SetRenderDrawColor(renderer, a.color.r, a.color.g, a.color.b, a.color.a);
-        SDL_RenderFillRectF(renderer, &target);
-        return true;
+    QuadCopy copy;
+    copy.color = a.color;
+    if (!uploaded) {
+        copy.target = copyTarget(a, c, 0, 0);
+        return copy;
     }
+    copy.texture = uploaded->texture;
     int textureWidth = 0, textureHeight = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
-    SDL_Rect source;
-    if (!wholePixels(a.u, c.u, textureWidth, source.x, source.w) ||
-        !wholePixels(a.v, c.v, textureHeight, source.y, source.h)) {
-        return false;
+    SDL_QueryTexture(copy.texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (!wholePixels(a.u, c.u, textureWidth, copy.source.x, copy.source.w) ||
+        !wholePixels(a.v, c.v, textureHeight, copy.source.y, copy.source.h)) {
+        return std::nullopt;
     }
-    const SDL_FRect target = copyTarget(a, c, source.w, source.h);
+    copy.target = copyTarget(a, c, copy.source.w, copy.source.h);
     int flip = SDL_FLIP_NONE;
     if ((c.x < a.x) != (c.u < a.u)) {
         flip |= SDL_FLIP_HORIZONTAL;
@@ -270,15 +483,32 @@ bool SdlPainter::copyQuad(const DrawList& list, const DrawItem& item, SDL_Textur
     if ((c.y < a.y) != (c.v < a.v)) {
         flip |= SDL_FLIP_VERTICAL;
     }
-    SDL_SetTextureColorMod(texture, a.color.r, a.color.g, a.color.b);
-    SDL_SetTextureAlphaMod(texture, a.color.a);
-    if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer, texture, &source, &target);
-    } else {
-        SDL_RenderCopyExF(renderer, texture, &source, &target, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+    copy.flip = static_cast<SDL_RendererFlip>(flip);
+    const int width = static_cast<int>(copy.target.w), height = static_cast<int>(copy.target.h);
+    // Only the linear stretch is the same made once as made on every draw.
+    if (resizesOnce && item.texture->smooth && width > 0 && height > 0 &&
+        (width != copy.source.w || height != copy.source.h)) {
+        if (SDL_Texture* resized = uploaded->resizedCopy(renderer, copy.source, width, height, frame)) {
+            copy.texture = resized;
+            copy.source = {0, 0, width, height};
+        }
     }
-    return true;
+    return copy;
+}
+
+void SdlPainter::drawCopy(const QuadCopy& copy) {
+    if (!copy.texture) {
+        SDL_SetRenderDrawColor(renderer, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
+        SDL_RenderFillRectF(renderer, &copy.target);
+        return;
+    }
+    SDL_SetTextureColorMod(copy.texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(copy.texture, copy.color.a);
+    if (copy.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer, copy.texture, &copy.source, &copy.target);
+    } else {
+        SDL_RenderCopyExF(renderer, copy.texture, &copy.source, &copy.target, 0, nullptr, copy.flip);
+    }
 }
 
 void SdlPainter::drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture) {

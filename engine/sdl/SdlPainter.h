@@ -11,10 +11,13 @@
 
 namespace engine {
 
+class SdlUpload;
 class Texture;
 
 // Puts a draw list on an SDL renderer, GPU or software. Unrotated rectangles in one colour go
-// through SDL's copy path (much faster in software); everything else is textured triangles.
+// through SDL's copy path (much faster in software); everything else is textured triangles. In
+// software, a region copied at another size is drawn from a copy resized once and kept while it
+// is drawn at that size.
 // Textures are uploaded on first use and kept on the Texture until it changes. Textures made
 // from files are uploaded from the set nearest the output scale, resized once to that scale
 // when the set's differs, so sprites at their own size are copied pixel for pixel.
@@ -42,16 +45,25 @@ class SdlPainter {
 
   private:
     bool needsUpload(const Texture& texture) const;
-    // Files of textures that are drawn for the first time are decoded together up front.
-    void decodeNewTextures(const DrawList& list, const SDL_Rect& viewport);
-    SDL_Texture* textureFor(const Texture& texture);
+    // Files of textures that are drawn for the first time are decoded together up front, each
+    // made ready for upload on the thread that decoded it.
+    void uploadNewTextures(const DrawList& list, const SDL_Rect& viewport);
+    void keepUpload(const Texture& texture, SDL_Texture* made);
+    // Null when the texture cannot be uploaded.
+    SdlUpload* uploadFor(const Texture& texture);
     void drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport);
-    void drawItem(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
-    bool copyQuad(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
+    struct QuadCopy;
+    // Nothing when the quad's texture coordinates are not whole texture pixels: then it goes as
+    // triangles.
+    std::optional<QuadCopy> quadCopy(const DrawList& list, const DrawItem& item, SdlUpload* uploaded);
+    void drawCopy(const QuadCopy& copy);
     void drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
 
     SDL_Renderer* renderer;
     std::uint64_t id;
+    // Counts paints, so copies resized for drawing know when they were last drawn.
+    std::uint64_t frame = 0;
+    bool resizesOnce;
     float scale = 1;
     // Uploads outlive the painter on their textures; this tells them whether the renderer that
     // owns their SDL texture is still there to destroy it.

@@ -58,7 +58,6 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) {
         SDL_SetWindowMinimumSize(window, config.minimumWidth, config.minimumHeight);
-        setIcon();
     }
     renderer = window ? createRenderer(window, vsync) : nullptr;
     if (!renderer) {
@@ -119,8 +118,12 @@ SDL_Texture* WindowBackend::loadBar(const std::filesystem::path& art) const {
     return texture;
 }
 
-// Over the black the painter leaves around the design area.
+// Over the black the painter leaves around the design area; the art is read when a bar first
+// shows.
 void WindowBackend::drawBars() {
+    if (viewport.x <= 0 && viewport.y <= 0) {
+        return;
+    }
     if (!barsLoaded) {
         barsLoaded = true;
         leadingBar = loadBar(config.leadingBarArt);
@@ -190,6 +193,10 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
     return true;
 }
 
+float WindowBackend::outputScale() const {
+    return static_cast<float>(viewport.width) / static_cast<float>(config.designWidth);
+}
+
 Vec2 WindowBackend::outputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -208,23 +215,12 @@ void WindowBackend::updateScreen() {
                          config.designHeight);
     scene.setScreenSize({static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     if (painter) {
-        painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
+        painter->setOutputScale(outputScale());
     }
 }
 
 void WindowBackend::pointer(PointerAction action, Vec2 windowPoint) {
-    const Vec2 screen = windowToScreen(windowPoint, windowSize(), outputSize(), viewport);
-    switch (action) {
-    case PointerAction::Press:
-        scene.pointerPress(screen);
-        break;
-    case PointerAction::Move:
-        scene.pointerMove(screen);
-        break;
-    case PointerAction::Release:
-        scene.pointerRelease(screen);
-        break;
-    }
+    scene.pointerInput(action, windowToScreen(windowPoint, windowSize(), outputSize(), viewport));
 }
 
 bool WindowBackend::pumpEvents() {
@@ -311,6 +307,11 @@ void WindowBackend::drawFrame(World& drawn) {
         captured = painter->readPixels();
     }
     SDL_RenderPresent(renderer);
+    // Only once the first frame is on the screen: the icon is not what the player waits for.
+    if (!iconSet) {
+        iconSet = true;
+        setIcon();
+    }
 }
 
 } // namespace engine

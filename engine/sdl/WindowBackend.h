@@ -41,7 +41,7 @@ class WindowBackend : public FrameDrawer {
         // right of it, its upper edge against the area.
         std::filesystem::path leadingBarArt;
         std::filesystem::path trailingBarArt;
-        // A PNG for the window's icon; empty keeps the system's.
+        // A PNG for the window's icon, set once the first frame is shown; empty keeps the system's.
         std::filesystem::path icon;
     };
     WindowBackend(World& world, Options options);
@@ -63,6 +63,8 @@ class WindowBackend : public FrameDrawer {
     std::function<void(const SDL_Event&)> eventListener;
     // The open window, for the host's dialogs and its remembered size; null when none opened.
     SDL_Window* sdlWindow() const { return window; }
+    // Output pixels per design pixel in the viewport now.
+    float outputScale() const;
 
     void drawFrame(World& world) override;
     // Desktop full screen and back.
@@ -73,7 +75,6 @@ class WindowBackend : public FrameDrawer {
     // Hands the pending events to the world; false once the window is to close.
     bool pumpEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
-    enum class PointerAction { Press, Move, Release };
     void pointer(PointerAction action, Vec2 windowPoint);
     Vec2 outputSize() const;
     Vec2 windowSize() const;
@@ -96,6 +97,7 @@ class WindowBackend : public FrameDrawer {
     SDL_Texture* leadingBar = nullptr;
     SDL_Texture* trailingBar = nullptr;
     bool barsLoaded = false;
+    bool iconSet = false;
     bool captureWanted = false;
     std::optional<Image> captured;
 };

@@ -49,18 +49,18 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* user) {
     if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) {
         return EM_FALSE;
     }
-    const auto action = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebBackend::PointerAction::Press
-                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebBackend::PointerAction::Release
-                                                           : WebBackend::PointerAction::Move;
+    const auto action = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerAction::Press
+                        : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerAction::Release
+                                                           : PointerAction::Move;
     backendOf(user).pointer(action, static_cast<double>(event->clientX), static_cast<double>(event->clientY));
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
 }
 
 // Consumed, so the page neither scrolls nor zooms and the browser sends no mouse events after.
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* user) {
-    const auto action = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebBackend::PointerAction::Press
-                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebBackend::PointerAction::Move
-                                                             : WebBackend::PointerAction::Release;
+    const auto action = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerAction::Press
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerAction::Move
+                                                             : PointerAction::Release;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (point.isChanged) {
@@ -195,20 +195,11 @@ void WebBackend::pointer(PointerAction action, double clientX, double clientY) {
     std::array<double, 2> origin{};
     orbtangle_canvas_origin(config.canvas.c_str(), origin.data());
     const Vec2 window{static_cast<float>(clientX - origin[0]), static_cast<float>(clientY - origin[1])};
-    const Vec2 screen = windowToScreen(
-        window, {static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
-        {static_cast<float>(stats.outputWidth), static_cast<float>(stats.outputHeight)}, viewport);
-    switch (action) {
-    case PointerAction::Press:
-        scene.pointerPress(screen);
-        break;
-    case PointerAction::Move:
-        scene.pointerMove(screen);
-        break;
-    case PointerAction::Release:
-        scene.pointerRelease(screen);
-        break;
-    }
+    scene.pointerInput(
+        action,
+        windowToScreen(window, {static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+                       {static_cast<float>(stats.outputWidth), static_cast<float>(stats.outputHeight)},
+                       viewport));
 }
 
 // Only the first finger down is the pointer; further fingers are ignored until it lifts.

@@ -63,7 +63,6 @@ class WebBackend : public FrameDrawer {
     void drawFrame(World& world) override;
 
     // Input arrives through the browser's callbacks; these are their entry points.
-    enum class PointerAction { Press, Move, Release };
     void pointer(PointerAction action, double clientX, double clientY);
     void touch(PointerAction action, long identifier, double clientX, double clientY);
     bool key(std::string_view name);

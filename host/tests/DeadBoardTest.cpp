@@ -1,6 +1,7 @@
 #include "game/MainPage.h"
 #include "game/rules/MoveFinder.h"
-#include "host/tests/InProcessGame.h"
+#include "host/tests/DriveProcess.h"
+#include "tools/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,9 @@ TEST(WholeGame, ADeadBoardIsRecoveredByANewDealAtTheSameLevel) {
     ASSERT_TRUE(dead);
     ASSERT_FALSE(rules::getHint(*dead)) << "the test board must hold no move";
 
-    orbtangle::testing::InProcessGame game("deadboard", 21);
+    const testsupport::ScratchFolder folder("deadboard");
+
+    orbtangle::InProcessGame game(folder, 21);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

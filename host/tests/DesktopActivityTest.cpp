@@ -183,6 +183,10 @@ struct PageCase {
     const char* url;
 };
 
+void PrintTo(const PageCase& c, std::ostream* out) {
+    *out << c.action << " " << ::testing::PrintToString(std::string(c.argument));
+}
+
 class WebPageTest : public DesktopActivityTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(WebPageTest, OpensTheFixedAddressWithTheIdEncoded) {
@@ -216,6 +220,10 @@ struct NetworkCase {
     const char* host;
     const char* answer;
 };
+
+void PrintTo(const NetworkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class NetworkTest : public DesktopActivityTest, public ::testing::WithParamInterface<NetworkCase> {};
 

@@ -1,7 +1,7 @@
 // Whole games as a desktop player meets them: deals, the best score, the sound switch, adverts,
 // keys and focus, the leaderboard.
 #include "host/tests/DriveProcess.h"
-#include "host/tests/InProcessGame.h"
+#include "tools/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
-using orbtangle::testing::freshFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -57,15 +57,15 @@ TEST(DesktopPlay, StartsWithoutASeedDealDifferentlyAndTheLoggedSeedReplaysTheDea
         EXPECT_EQ(game.quit(), 0);
         return board;
     };
-    const auto first = freshFolder("deal-first");
+    const ScratchFolder first("deal-first");
     const json firstBoard = deal(first, {});
-    const json secondBoard = deal(freshFolder("deal-second"), {});
+    const json secondBoard = deal(ScratchFolder("deal-second"), {});
     EXPECT_NE(firstBoard, secondBoard);
 
     std::smatch seed;
     const std::string log = fileText(first / "orbtangle.log");
     ASSERT_TRUE(std::regex_search(log, seed, std::regex("starts: seed ([0-9]+)"))) << log;
-    EXPECT_EQ(deal(freshFolder("deal-replay"), {"--seed", seed[1]}), firstBoard);
+    EXPECT_EQ(deal(ScratchFolder("deal-replay"), {"--seed", seed[1]}), firstBoard);
 }
 
 // --- the best score ------------------------------------------------------------------------------
@@ -75,10 +75,14 @@ struct GameEnding {
     std::function<void(DriveProcess&)> end;
 };
 
+void PrintTo(const GameEnding& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BestScoreTest : public ::testing::TestWithParam<GameEnding> {};
 
 TEST_P(BestScoreTest, SurvivesTheEndOfTheGame) {
-    const auto folder = freshFolder(std::string("best-") + GetParam().name);
+    const ScratchFolder folder(std::string("best-") + GetParam().name);
     int score = 0;
     {
         DriveProcess game(folder, {"--seed", "21"});
@@ -116,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- sound ---------------------------------------------------------------------------------------
 
 TEST(DesktopPlay, TheSwitchSilencesTheMusicAndEveryRunStartsWithSound) {
-    const auto folder = freshFolder("music");
+    const ScratchFolder folder("music");
     {
         DriveProcess game(folder);
         onGamePage(game);
@@ -145,7 +149,8 @@ float loudness(engine::RecordingOutput& sound) {
 }
 
 TEST(DesktopPlay, TheSwitchSilencesTheMusicInTheRecordedOutput) {
-    orbtangle::testing::InProcessGame game("recorded-music", 21);
+    const ScratchFolder folder("recorded-music");
+    orbtangle::InProcessGame game(folder, 21);
     game.step(2 * Second);
     const auto musicPlays = [&game] {
         const auto& plays = game.sound().plays();
@@ -172,7 +177,8 @@ TEST(DesktopPlay, TheSwitchSilencesTheMusicInTheRecordedOutput) {
 constexpr std::pair<float, float> HudRows[] = {{0, 125}, {715, 773}};
 
 json advertsWhilePaused(const std::vector<std::string>& options) {
-    DriveProcess game(freshFolder("adverts"), options);
+    const ScratchFolder folder("adverts");
+    DriveProcess game(folder, options);
     onGamePage(game);
     EXPECT_EQ(game.tap("PausedButton")["ok"], true);
     game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
@@ -197,7 +203,8 @@ TEST(DesktopPlay, AskedForTheAdvertPlaceholdersNeverCoverTheHud) {
 // --- keys and focus ------------------------------------------------------------------------------
 
 TEST(DesktopPlay, EscapeTwicePausesAndResumes) {
-    DriveProcess game(freshFolder("escape-twice"));
+    const ScratchFolder folder("escape-twice");
+    DriveProcess game(folder);
     onGamePage(game);
     ASSERT_EQ(key(game, "Escape")["ok"], true);
     EXPECT_TRUE(game.stepUntil("MainPage", {"PausedWin"}, 5 * Second)["game"]["gamepause"].get<bool>());
@@ -216,11 +223,16 @@ struct MainButtonCase {
     std::vector<std::string> windows;
 };
 
+void PrintTo(const MainButtonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MainButtonTest : public ::testing::TestWithParam<MainButtonCase> {};
 
 TEST_P(MainButtonTest, PressesTheTopWindowsMainButton) {
     const MainButtonCase& c = GetParam();
-    DriveProcess game(freshFolder("main-button"), {"--seed", "4"});
+    const ScratchFolder folder("main-button");
+    DriveProcess game(folder, {"--seed", "4"});
     c.reach(game);
     ASSERT_EQ(key(game, c.key)["ok"], true);
     const json after = game.stepUntil(c.page, c.windows, 10 * Second);
@@ -256,7 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(DesktopPlay, LosingFocusPausesTheGameAndTheClockWaits) {
-    DriveProcess game(freshFolder("focus"));
+    const ScratchFolder folder("focus");
+    DriveProcess game(folder);
     onGamePage(game);
     ASSERT_EQ(game.send({{"cmd", "focus"}, {"value", false}})["ok"], true);
     const json paused = game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
@@ -267,7 +280,8 @@ TEST(DesktopPlay, LosingFocusPausesTheGameAndTheClockWaits) {
 }
 
 TEST(DesktopPlay, DriveModeTakesEveryKeyOfTheDesktop) {
-    DriveProcess game(freshFolder("keys"));
+    const ScratchFolder folder("keys");
+    DriveProcess game(folder);
     game.stepUntil("MenuPage", {}, 10 * Second);
     for (const char* name : {"Escape", "P", "M", "Enter", "Space", "F11"}) {
         EXPECT_EQ(key(game, name)["ok"], true) << name;
@@ -279,7 +293,8 @@ TEST(DesktopPlay, DriveModeTakesEveryKeyOfTheDesktop) {
 // --- the leaderboard -----------------------------------------------------------------------------
 
 TEST(DesktopPlay, TheLeaderboardShowsInTheGameTakesEveryPressAndTheFramesGoOn) {
-    DriveProcess game(freshFolder("leaderboard"), {"--seed", "21"});
+    const ScratchFolder folder("leaderboard");
+    DriveProcess game(folder, {"--seed", "21"});
     onGamePage(game);
     const int score = scoreSomething(game);
     ASSERT_GT(score, 0);

@@ -1,6 +1,7 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "game/MainPage.h"
-#include "host/tests/InProcessGame.h"
+#include "host/tests/DriveProcess.h"
+#include "tools/InProcessGame.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ struct Way {
     float lead;
 };
 
+void PrintTo(const Way& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DragFollowTest : public ::testing::TestWithParam<Way> {};
 
 // The shown line is read on every frame, not only on the pointer surface's frame events.
@@ -32,7 +37,8 @@ float shownOffset(game::MainPage& page, const Way& way) {
 
 TEST_P(DragFollowTest, TheShownLineMovesWithThePointerOnEveryFrame) {
     const Way& way = GetParam();
-    orbtangle::testing::InProcessGame game(std::string("drag-") + way.name, 4);
+    const testsupport::ScratchFolder folder(std::string("drag-") + way.name);
+    orbtangle::InProcessGame game(folder, 4);
     game.step(60);
     ASSERT_EQ(game.send({{"cmd", "tap"}, {"name", "PlayButton"}})["ok"], true);
     game.step(120);

@@ -42,14 +42,6 @@ nlohmann::json designPoint(const char* cmd, engine::Vec2 at) {
 
 } // namespace
 
-std::filesystem::path freshFolder(const std::string& name) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("orbtangle-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 DriveProcess::DriveProcess(const std::filesystem::path& dataDir, std::vector<std::string> options) {
     std::vector<std::string> args{ORBTANGLE_EXECUTABLE, "--headless", "--drive", "--data-dir",
                                   dataDir.string()};

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/rules/Board.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 
 #include <nlohmann/json.hpp>
@@ -47,7 +48,5 @@ class DriveProcess {
     // Frames a drag is held before its release, for the session's frame rate.
     long long dragHold = dragHoldFrames(1.0 / 60);
 };
-
-std::filesystem::path freshFolder(const std::string& name);
 
 } // namespace orbtangle::testing

@@ -6,7 +6,7 @@
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
-using orbtangle::testing::freshFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -18,7 +18,7 @@ struct BadLine {
 
 // One session for the whole table: a refused line must leave the session going.
 TEST(DriveProtocol, EveryRefusalGetsOneErrorLineAndTheSessionGoesOn) {
-    const auto folder = freshFolder("protocol");
+    const ScratchFolder folder("protocol");
     DriveProcess game(folder);
     // Cut at the NUL, the name would still be a file that can be written.
     const std::string cutShort = (folder / "shot.png").string();
@@ -58,10 +58,15 @@ struct Clock {
     double time;
 };
 
+void PrintTo(const Clock& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.options) << " stepping " << ::testing::PrintToString(c.steps);
+}
+
 class DriveClock : public ::testing::TestWithParam<Clock> {};
 
 TEST_P(DriveClock, TimeMovesOnlyByTheFramesStepped) {
-    DriveProcess game(freshFolder("clock"), GetParam().options);
+    const ScratchFolder folder("clock");
+    DriveProcess game(folder, GetParam().options);
     json answer;
     for (const long long frames : GetParam().steps) {
         answer = game.step(frames);
@@ -78,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(DriveProtocol, DriveClock,
                                            Clock{{}, {5400}, 90.0}));
 
 TEST(DriveProtocol, PrefsListsEveryKeyWithItsValue) {
-    DriveProcess game(freshFolder("prefs"));
+    const ScratchFolder folder("prefs");
+    DriveProcess game(folder);
     game.step(60);
     const json prefs = game.send({{"cmd", "prefs"}})["prefs"];
     ASSERT_TRUE(prefs.is_object());
@@ -87,7 +93,8 @@ TEST(DriveProtocol, PrefsListsEveryKeyWithItsValue) {
 }
 
 TEST(DriveProtocol, LogReturnsTheLinesSinceTheLastQuery) {
-    DriveProcess game(freshFolder("log"));
+    const ScratchFolder folder("log");
+    DriveProcess game(folder);
     game.step(60);
     const json first = game.send({{"cmd", "log"}})["lines"];
     EXPECT_TRUE(std::find(first.begin(), first.end(), "host call onEvent(GetNetWork, tern)") != first.end())
@@ -96,7 +103,8 @@ TEST(DriveProtocol, LogReturnsTheLinesSinceTheLastQuery) {
 }
 
 TEST(DriveProtocol, AHostMessageReachesTheGameBeforeTheNextFrame) {
-    DriveProcess game(freshFolder("message"));
+    const ScratchFolder folder("message");
+    DriveProcess game(folder);
     game.step(60);
     game.send(
         {{"cmd", "message"}, {"object", "AndroidManager"}, {"method", "BackUserNameData"}, {"arg", "a@b.c"}});
@@ -105,7 +113,7 @@ TEST(DriveProtocol, AHostMessageReachesTheGameBeforeTheNextFrame) {
 }
 
 TEST(DriveProtocol, AScreenshotIsAPngOfTheDesignSize) {
-    const auto folder = freshFolder("shot");
+    const ScratchFolder folder("shot");
     DriveProcess game(folder);
     game.step(60);
     const auto file = folder / "menu.png";

@@ -6,7 +6,7 @@
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
-using orbtangle::testing::freshFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -22,8 +22,8 @@ class GameTickTest : public ::testing::TestWithParam<int> {};
 // must hold 24 of them on every display.
 TEST_P(GameTickTest, TheMeterAndTheBonusRunAtTheSameSpeedOnEveryDisplay) {
     const int fps = GetParam();
-    DriveProcess game(freshFolder("tick" + std::to_string(fps)),
-                      {"--seed", "11", "--fps", std::to_string(fps)});
+    const ScratchFolder folder("tick" + std::to_string(fps));
+    DriveProcess game(folder, {"--seed", "11", "--fps", std::to_string(fps)});
     const long long second = fps;
     game.stepUntil("MenuPage", {}, 10 * second);
     ASSERT_EQ(game.tap("PlayButton")["ok"], true);

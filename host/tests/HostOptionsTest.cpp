@@ -69,6 +69,10 @@ struct SelfEndingRun {
     std::vector<std::string_view> args;
 };
 
+void PrintTo(const SelfEndingRun& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.args);
+}
+
 class RunsThatEndByThemselves : public ::testing::TestWithParam<SelfEndingRun> {};
 
 TEST_P(RunsThatEndByThemselves, NeedNoFrameCount) {
@@ -109,6 +113,10 @@ struct Refusal {
     std::vector<std::string_view> args;
     std::string mentions;
 };
+
+void PrintTo(const Refusal& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.args);
+}
 
 class RefusedCommandLine : public ::testing::TestWithParam<Refusal> {};
 

@@ -27,6 +27,10 @@ struct Encoding {
     std::string encoded;
 };
 
+void PrintTo(const Encoding& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
+
 class UrlEncodeTest : public ::testing::TestWithParam<Encoding> {};
 
 TEST_P(UrlEncodeTest, KeepsOnlyUnreservedCharacters) {
@@ -45,6 +49,10 @@ struct HostCase {
     std::optional<std::string> host;
 };
 
+void PrintTo(const HostCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.address);
+}
+
 class ServerHostTest : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(ServerHostTest, TakesTheHostOfAnHttpAddress) {
@@ -61,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"http://[::1", std::nullopt}));
 
 TEST(DesktopSettings, KeepsWindowAndScoresAcrossRuns) {
-    const auto file = orbtangle::testing::freshFolder("settings") / "desktop.json";
+    const testsupport::ScratchFolder folder("settings");
+    const auto file = folder / "desktop.json";
     DesktopSettings settings;
     settings.windowWidth = 600;
     settings.windowHeight = 1000;
@@ -80,10 +89,15 @@ struct BadFile {
     std::string contents;
 };
 
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadSettingsFile : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadSettingsFile, GivesTheDefaults) {
-    const auto file = orbtangle::testing::freshFolder("badsettings") / "desktop.json";
+    const testsupport::ScratchFolder folder("badsettings");
+    const auto file = folder / "desktop.json";
     std::ofstream(file) << GetParam().contents;
     const DesktopSettings loaded = DesktopSettings::load(file);
     EXPECT_EQ(loaded.windowWidth, 0);
@@ -129,6 +143,16 @@ std::optional<std::pair<rules::Dir, int>> rollOf(const DragPlan& drag) {
     const rules::DirObj followed = rules::withHalfCellLead(*rules::getDirection(bound, px, py));
     return std::pair{followed.dir, rules::wholeCells(followed)};
 }
+
+} // namespace
+
+namespace game::rules {
+void PrintTo(const HintObj& hint, std::ostream* out) {
+    *out << (hint.dir == Dir::R ? "row" : "column") << " of cell " << hint.no << " by " << hint.step;
+}
+} // namespace game::rules
+
+namespace {
 
 class PlanDragTest : public ::testing::TestWithParam<rules::HintObj> {};
 
@@ -180,9 +204,10 @@ class PrefsWriter : public engine::Component {
 };
 
 TEST(GameRuntime, WritesTheStoreAtTheEndOfEachFrameThatChangedIt) {
+    const testsupport::ScratchFolder folder("coalesced-prefs");
     HostOptions options;
     options.headless = true;
-    options.dataDir = orbtangle::testing::freshFolder("coalesced-prefs");
+    options.dataDir = folder.path();
     prepareProcess(options);
     engine::Prefs store(*options.dataDir / "own-prefs.json");
     publicMethods::usePrefs(&store);

@@ -70,9 +70,10 @@ double warmthOfBrightPixels(const engine::Image& image, Box box) {
 class ReviewSheet : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        const testsupport::ScratchFolder data("review-data");
         orbtangle::HostOptions options;
         options.headless = true;
-        options.dataDir = orbtangle::testing::freshFolder("review-data");
+        options.dataDir = data.path();
         options.seed = 5;
         orbtangle::prepareProcess(options);
         orbtangle::LoggingPresenter presenter;
@@ -83,12 +84,15 @@ class ReviewSheet : public ::testing::Test {
         before = {LevelConfig::total_level, LevelConfig::unlock_level, LevelConfig::current_level};
         starsBefore = GameData::getInstance().levelStarAry;
         scoresBefore = GameData::getInstance().levelScoreAry;
-        folder = orbtangle::testing::freshFolder("review-sheet");
+        sheet.emplace("review-sheet");
+        folder = sheet->path();
         written = orbtangle::writeReviewSheet(runtime, backend, folder);
         after = {LevelConfig::total_level, LevelConfig::unlock_level, LevelConfig::current_level};
         starsAfter = GameData::getInstance().levelStarAry;
         scoresAfter = GameData::getInstance().levelScoreAry;
     }
+
+    static void TearDownTestSuite() { sheet.reset(); }
 
     static engine::Image shot(const std::string& name) {
         auto image = picture(folder / (name + ".png"));
@@ -96,6 +100,7 @@ class ReviewSheet : public ::testing::Test {
         return image ? *image : engine::Image{};
     }
 
+    static inline std::optional<testsupport::ScratchFolder> sheet;
     static inline std::filesystem::path folder;
     static inline bool written = false;
     static inline std::vector<int> before;

@@ -14,7 +14,7 @@
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
-using orbtangle::testing::freshFolder;
+using testsupport::ScratchFolder;
 
 namespace {
 
@@ -34,7 +34,8 @@ json onGamePage(DriveProcess& game) {
 }
 
 TEST(WholeGame, TheBotPassesLevelOneAndNextLevelStartsLevelTwo) {
-    DriveProcess game(freshFolder("pass"), {"--seed", "11"});
+    const ScratchFolder folder("pass");
+    DriveProcess game(folder, {"--seed", "11"});
     const json start = onGamePage(game);
     ASSERT_EQ(start["page"], "MainPage");
     EXPECT_EQ(start["game"]["level"], 1);
@@ -57,7 +58,8 @@ TEST(WholeGame, TheBotPassesLevelOneAndNextLevelStartsLevelTwo) {
 }
 
 TEST(WholeGame, ATimeOutEndsTheGameAndPlayAgainStartsLevelOneAfresh) {
-    DriveProcess game(freshFolder("timeout"), {"--seed", "5"});
+    const ScratchFolder folder("timeout");
+    DriveProcess game(folder, {"--seed", "5"});
     onGamePage(game);
     game.step(LevelFrames);
     const json over = game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second);
@@ -75,7 +77,8 @@ TEST(WholeGame, ATimeOutEndsTheGameAndPlayAgainStartsLevelOneAfresh) {
 }
 
 TEST(WholeGame, PauseFreezesTheClockUntilResume) {
-    DriveProcess game(freshFolder("pause"));
+    const ScratchFolder folder("pause");
+    DriveProcess game(folder);
     onGamePage(game);
     ASSERT_EQ(game.tap("PausedButton")["ok"], true);
     const json paused = game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
@@ -97,7 +100,8 @@ TEST(WholeGame, PauseFreezesTheClockUntilResume) {
 }
 
 TEST(WholeGame, EscapePausesLikeThePauseButton) {
-    DriveProcess game(freshFolder("escape"));
+    const ScratchFolder folder("escape");
+    DriveProcess game(folder);
     onGamePage(game);
     ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "Escape"}})["ok"], true);
     const json paused = game.stepUntil("MainPage", {"PausedWin"}, 5 * Second);
@@ -109,10 +113,15 @@ struct SoundSwitch {
     json press;
 };
 
+void PrintTo(const SoundSwitch& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SoundSwitchTest : public ::testing::TestWithParam<SoundSwitch> {};
 
 TEST_P(SoundSwitchTest, EachPressFlipsTheSound) {
-    DriveProcess game(freshFolder("sound"));
+    const ScratchFolder folder("sound");
+    DriveProcess game(folder);
     onGamePage(game);
     EXPECT_EQ(game.state()["sound"], true);
     for (const bool expected : {false, true}) {
@@ -128,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(WholeGame, SoundSwitchTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WholeGame, TheBestScoreIsStillThereAfterARestart) {
-    const auto folder = freshFolder("restart");
+    const ScratchFolder folder("restart");
     int best = 0;
     {
         DriveProcess game(folder, {"--seed", "3"});
@@ -165,8 +174,8 @@ TEST_P(UploadTest, ANewBestGoesToTheServerWhenTheApplicationLeaves) {
     const std::string address = server.url();
     const std::string port =
         address.substr(address.rfind(':') + 1, address.rfind('/') - address.rfind(':') - 1);
-    DriveProcess game(freshFolder("upload"),
-                      {"--seed", "9", "--server", "http://127.0.0.1", "--server-port", port});
+    const ScratchFolder folder("upload");
+    DriveProcess game(folder, {"--seed", "9", "--server", "http://127.0.0.1", "--server-port", port});
     onGamePage(game);
     ASSERT_TRUE(game.passLevel(LevelFrames));
     const int best = game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["game"]["score"].get<int>();
@@ -188,7 +197,8 @@ TEST_P(UploadTest, ANewBestGoesToTheServerWhenTheApplicationLeaves) {
 INSTANTIATE_TEST_SUITE_P(WholeGame, UploadTest, ::testing::Values("focus", "quit"));
 
 TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {
-    DriveProcess game(freshFolder("host"));
+    const ScratchFolder folder("host");
+    DriveProcess game(folder);
     onGamePage(game);
     const json calls = game.send({{"cmd", "host"}})["calls"];
     EXPECT_NE(std::find(calls.begin(), calls.end(), json::array({"GetNetWork", "tern"})), calls.end())
@@ -223,7 +233,7 @@ TEST(WholeGame, AHugeIconNeverStallsAFrame) {
     const std::string address = server.url();
     const std::string port =
         address.substr(address.rfind(':') + 1, address.rfind('/') - address.rfind(':') - 1);
-    const auto folder = freshFolder("huge-icon");
+    const ScratchFolder folder("huge-icon");
     ASSERT_TRUE(engine::Files::writeText(
         folder / "prefs.json",
         R"({"tujian_icon": "big", "tujian_appId": "com.pomewick.big", "tuijian_Rate": 10})"));
@@ -265,7 +275,7 @@ TEST(WholeGame, TemporariesOfAKilledWriteAreGoneAfterTheNextStart) {
     }
     ::waitpid(writer, nullptr, 0);
     const std::string mark = ".tmp" + std::to_string(writer);
-    const auto folder = freshFolder("leftovers");
+    const ScratchFolder folder("leftovers");
     const std::vector<std::filesystem::path> leftovers{folder / ("prefs.json" + mark),
                                                        folder / ("desktop.json" + mark),
                                                        folder / "Resources" / ("big.png" + mark)};

@@ -20,6 +20,10 @@ struct StopCase {
     int exitStatus;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class StopTest : public ServerTestBase, public ::testing::WithParamInterface<std::tuple<Backend, StopCase>> {
   protected:
     void SetUp() override { SERVERTEST_USE_STORE(std::get<0>(GetParam())); }

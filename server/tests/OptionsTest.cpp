@@ -1,5 +1,5 @@
 #include "server/ServerOptions.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class OptionsTest : public ::testing::Test {
         std::ofstream(file) << text;
         return file.string();
     }
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     int files = 0;
 };
 

@@ -33,7 +33,7 @@ class PortRolesTest : public ::testing::Test {
         return nlohmann::json::parse(answered.get_future().get().body);
     }
 
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     StoreWorkers workers;
     GameService service;
 };

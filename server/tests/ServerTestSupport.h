@@ -1,6 +1,6 @@
 #pragma once
 #include "server/Database.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -23,9 +23,13 @@ std::string postgresUrl();
 // Skips the current test, saying why, when no PostgreSQL server was given.
 bool skipWithoutPostgres(Backend backend);
 
+inline void PrintTo(Backend backend, std::ostream* out) {
+    *out << (backend == Backend::Sqlite ? "Sqlite" : "Postgres");
+}
+
 struct BackendName {
     std::string operator()(const ::testing::TestParamInfo<Backend>& info) const {
-        return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+        return ::testing::PrintToString(info.param);
     }
 };
 
@@ -50,7 +54,7 @@ class TestStore {
 
   private:
     Backend backend;
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::string schema;
     std::string dbUrl;
 };

@@ -62,6 +62,10 @@ struct SpliceCase {
     std::string left;
 };
 
+void PrintTo(const SpliceCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class SpliceTest : public ::testing::TestWithParam<SpliceCase> {};
 
 TEST_P(SpliceTest, RemovesAndInsertsInPlace) {
@@ -89,6 +93,10 @@ struct SliceCase {
     int end;
     std::string expected;
 };
+
+void PrintTo(const SliceCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class SliceTest : public ::testing::TestWithParam<SliceCase> {};
 

@@ -69,6 +69,10 @@ struct FaceCase {
     int whilePressed, whileDragged, afterRelease;
 };
 
+void PrintTo(const FaceCase& c, std::ostream* out) {
+    *out << "columns " << c.columns;
+}
+
 class ButtonFaceTest : public ButtonTest, public ::testing::WithParamInterface<FaceCase> {};
 
 // Frame 0 is "nothing shown yet": a face is never asked for a frame it does not have.
@@ -96,6 +100,10 @@ struct HoverCase {
     int columns;
     int whileHovered, afterLeaving;
 };
+
+void PrintTo(const HoverCase& c, std::ostream* out) {
+    *out << "columns " << c.columns;
+}
 
 class ButtonHoverTest : public ButtonTest, public ::testing::WithParamInterface<HoverCase> {};
 
@@ -161,6 +169,10 @@ struct LockCase {
     float waitTime;
     int ticks;
 };
+
+void PrintTo(const LockCase& c, std::ostream* out) {
+    *out << "wait " << c.waitTime << " s";
+}
 
 class ButtonLockTest : public ButtonTest, public ::testing::WithParamInterface<LockCase> {};
 

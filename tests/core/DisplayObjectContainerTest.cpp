@@ -45,6 +45,10 @@ struct PlacementCase {
     Point expectedStored;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << (c.isParentPostion ? "parent position" : "own position");
+}
+
 class AddChildPlacementTest : public DisplayObjectContainerTest,
                               public ::testing::WithParamInterface<PlacementCase> {};
 

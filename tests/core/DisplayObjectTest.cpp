@@ -132,6 +132,10 @@ struct FrameRateCase {
     int expectedEventsIn12Frames;
 };
 
+void PrintTo(const FrameRateCase& c, std::ostream* out) {
+    *out << c.framerate << " fps";
+}
+
 class FrameEventRateTest : public DisplayObjectTest, public ::testing::WithParamInterface<FrameRateCase> {};
 
 // At 60 frames a second the first frame only starts the clock; events follow once an interval
@@ -211,6 +215,10 @@ struct TintCase {
     std::vector<std::string> namedColours;
     std::string expectedTarget; // "main", or the name of the colour that takes the tint
 };
+
+void PrintTo(const TintCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class TintTest : public DisplayObjectTest, public ::testing::WithParamInterface<TintCase> {
   protected:

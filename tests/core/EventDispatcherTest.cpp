@@ -143,6 +143,10 @@ struct PropagationCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const PropagationCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class PropagationTest : public EventDispatcherTest, public ::testing::WithParamInterface<PropagationCase> {};
 
 // Owner A stops the event in its first data handler; B's handlers come between A's.

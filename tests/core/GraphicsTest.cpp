@@ -89,6 +89,10 @@ struct AxesCase {
     engine::Vec3 expected;
 };
 
+void PrintTo(const AxesCase& c, std::ostream* out) {
+    *out << std::boolalpha << "world axes " << c.worldAxes << ", engine axes " << c.engineAxes;
+}
+
 class GraphicsAxes : public GraphicsTest, public ::testing::WithParamInterface<AxesCase> {};
 
 TEST_P(GraphicsAxes, PutsThePointWhereTheAxesSay) {
@@ -141,6 +145,10 @@ struct StyleCase {
     std::string expectedShader;
     std::string expectedLayer;
 };
+
+void PrintTo(const StyleCase& c, std::ostream* out) {
+    *out << "line type " << static_cast<int>(c.type) << " on " << ::testing::PrintToString(c.sortName);
+}
 
 class GraphicsStyle : public GraphicsTest, public ::testing::WithParamInterface<StyleCase> {};
 
@@ -289,6 +297,10 @@ struct StripCase {
     int points;
     std::vector<int> triangles;
 };
+
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << c.points << " points";
+}
 
 class GraphicsStrip : public ::testing::TestWithParam<StripCase> {};
 

@@ -110,6 +110,11 @@ struct RowCase {
     float widest;
 };
 
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.content) << " in " << c.rowWidth << " at " << c.fontWidth
+         << " a glyph";
+}
+
 class ImageTextRows : public ImageTextTest, public ::testing::WithParamInterface<RowCase> {};
 
 TEST_P(ImageTextRows, BreaksRowsAndMeasuresTheWidestOne) {
@@ -147,6 +152,10 @@ struct WidthCase {
     float expected;
 };
 
+void PrintTo(const WidthCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.character) << ", listed " << c.listed;
+}
+
 class ImageTextWidths : public ImageTextTest, public ::testing::WithParamInterface<WidthCase> {};
 
 TEST_P(ImageTextWidths, TakesTheFaceTableOrTheWidthRules) {
@@ -175,6 +184,10 @@ struct FaceCase {
     std::string expectedGlyph;
     float expectedWidth;
 };
+
+void PrintTo(const FaceCase& c, std::ostream* out) {
+    *out << c.fontName;
+}
 
 class ImageTextFaces : public ImageTextTest, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -215,6 +228,10 @@ struct AlignCase {
     int align;
     std::vector<float> centresX;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* out) {
+    *out << "align " << c.align;
+}
 
 class ImageTextAlign : public ImageTextTest, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -58,6 +58,10 @@ struct DoubleClickCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const DoubleClickCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DoubleClickTest : public InteractiveObjectTest,
                         public ::testing::WithParamInterface<DoubleClickCase> {};
 

@@ -100,6 +100,10 @@ struct SheetCase {
     engine::Vec2 offset, scale;
 };
 
+void PrintTo(const SheetCase& c, std::ostream* out) {
+    *out << "frame " << c.frame << " of " << c.rows << " x " << c.cols;
+}
+
 class SheetCellTest : public MovieClipTest, public ::testing::WithParamInterface<SheetCase> {};
 
 TEST_P(SheetCellTest, FrameSelectsItsCellAlongTheRows) {
@@ -165,6 +169,10 @@ struct CompletionCase {
     engine::Value para;
     bool carriesData;
 };
+
+void PrintTo(const CompletionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string caseName(const ::testing::TestParamInfo<CompletionCase>& param) {
     return param.param.name;
@@ -240,6 +248,10 @@ struct StepCase {
     void (MovieClip::*step)();
     int expected;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+    *out << "frame " << c.from << " to " << c.expected;
+}
 
 class FrameStepTest : public MovieClipTest, public ::testing::WithParamInterface<StepCase> {};
 

@@ -14,6 +14,11 @@ struct EaseCase {
     float start, end, t, expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* out) {
+    *out << "ease type " << static_cast<int>(c.type) << " from " << c.start << " to " << c.end << " at "
+         << c.t;
+}
+
 class SpriteEaseTest : public FrameworkTest, public ::testing::WithParamInterface<EaseCase> {};
 
 TEST_P(SpriteEaseTest, CurveOfTheTypeGivesTheExpectedValue) {

@@ -69,6 +69,10 @@ struct LoopCase {
     std::vector<Heard> expected;
 };
 
+void PrintTo(const LoopCase& c, std::ostream* out) {
+    *out << "delay " << c.delay << ", repeats " << c.repeatCount << ", frames " << c.framesToRun;
+}
+
 class TimerLoopTest : public TimerTest, public ::testing::WithParamInterface<LoopCase> {};
 
 // At 60 frames a second, a period of d seconds is 60 d frames.
@@ -113,6 +117,10 @@ struct ProgressCase {
     Sprite::EaseType ease;
     float (*expected)(float p);
 };
+
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << "ease type " << static_cast<int>(c.ease);
+}
 
 class TimerProgressTest : public TimerTest, public ::testing::WithParamInterface<ProgressCase> {};
 

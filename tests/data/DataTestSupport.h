@@ -4,7 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Object.h"
 #include "engine/io/Prefs.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,7 +88,7 @@ class GameDataTest : public ::testing::Test {
 
     engine::Prefs& prefs() { return *store; }
 
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::filesystem::path folder = temp.path();
     std::unique_ptr<engine::Prefs> store;
     bool savedDebug = false;

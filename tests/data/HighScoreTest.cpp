@@ -99,6 +99,10 @@ struct SubmitCase {
     int submits;
 };
 
+void PrintTo(const SubmitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SubmitByPlatformTest : public GameDataTest, public ::testing::WithParamInterface<SubmitCase> {};
 
 TEST_P(SubmitByPlatformTest, ReachesTheBridge) {

@@ -31,6 +31,10 @@ struct MapCase {
     std::size_t pages;
 };
 
+void PrintTo(const MapCase& c, std::ostream* out) {
+    *out << c.levels << " levels";
+}
+
 class MapLengthTest : public LevelConfigTest, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(MapLengthTest, PagesForTheLevels) {

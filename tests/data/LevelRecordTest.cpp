@@ -26,6 +26,10 @@ struct RecordCase {
     int unlock;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelStringTest : public GameDataTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(LevelStringTest, RecordsAndLevelPositionAtStartUp) {
@@ -183,6 +187,10 @@ struct UnlockCase {
     const char* text;
     int expected;
 };
+
+void PrintTo(const UnlockCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(c.text));
+}
 
 class UnlockLevelTest : public ::testing::TestWithParam<UnlockCase> {};
 

@@ -28,6 +28,10 @@ struct EarnCase {
     bool expected;
 };
 
+void PrintTo(const EarnCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EarnTimeTest : public GameDataTest, public ::testing::WithParamInterface<EarnCase> {};
 
 TEST_P(EarnTimeTest, IntervalSinceTheLastEarning) {

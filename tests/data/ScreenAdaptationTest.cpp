@@ -62,6 +62,10 @@ struct FitCase {
     float cameraRise;
 };
 
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ScreenAdaptationFit : public ScreenAdaptationTest, public ::testing::WithParamInterface<FitCase> {};
 
 // The limits the game data installs for each orientation.
@@ -156,6 +160,16 @@ INSTANTIATE_TEST_SUITE_P(
                 0}),
     [](const ::testing::TestParamInfo<FitCase>& fit) { return fit.param.name; });
 
+} // namespace
+
+namespace engine {
+void PrintTo(const Vec2& screen, std::ostream* out) {
+    *out << screen.x << " x " << screen.y;
+}
+} // namespace engine
+
+namespace {
+
 class ScreenAdaptationGameLimits : public ScreenAdaptationTest,
                                    public ::testing::WithParamInterface<engine::Vec2> {};
 
@@ -211,6 +225,10 @@ struct DrawCase {
     bool hasPage;
     int expectedDraws;
 };
+
+void PrintTo(const DrawCase& c, std::ostream* out) {
+    *out << std::boolalpha << "can draw " << c.canDraw << ", page " << c.hasPage;
+}
 
 class ScreenAdaptationDraw : public ScreenAdaptationTest, public ::testing::WithParamInterface<DrawCase> {};
 

@@ -156,6 +156,10 @@ struct BadStoredValue {
     int expected;
 };
 
+void PrintTo(const BadStoredValue& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BadStoredValueTest : public GameDataTest, public ::testing::WithParamInterface<BadStoredValue> {};
 
 TEST_P(BadStoredValueTest, ReadsAsTheDefault) {
@@ -321,6 +325,10 @@ struct HintCase {
     const char* stored;
     int expected;
 };
+
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class HintTest : public GameDataTest, public ::testing::WithParamInterface<HintCase> {};
 

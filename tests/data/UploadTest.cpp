@@ -86,6 +86,10 @@ struct StartContactCase {
     bool configurationStillWanted;
 };
 
+void PrintTo(const StartContactCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class StartContactTest : public UploadTest, public ::testing::WithParamInterface<StartContactCase> {};
 
 TEST_P(StartContactTest, AsksServerAndHost) {

@@ -68,6 +68,10 @@ struct CountCase {
     float interval;
 };
 
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class CountingTest : public NumTweenTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CountingTest, AddsInStepsSizedByWhatIsPending) {

@@ -115,6 +115,10 @@ struct VersionCase {
     int version;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class ConfigVersionTest : public ConfigReplyTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(ConfigVersionTest, OnlyALargerPositiveVersionIsKept) {
@@ -163,6 +167,10 @@ struct FailureCase {
     bool debug;
     std::vector<std::pair<int, std::string>> events;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ConfigFailureTest : public ConfigReplyTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -16,6 +16,10 @@ struct ProgressCase {
     int best;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class MalformedProgressTest : public ServiceTest, public ::testing::WithParamInterface<ProgressCase> {};
 
 // Handling ends at the first member that breaks the reply; what came before it stays applied.
@@ -73,6 +77,10 @@ struct ConfigCase {
     int updateVersion;
     std::string icon;
 };
+
+void PrintTo(const ConfigCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class MalformedConfigTest : public ServiceTest, public ::testing::WithParamInterface<ConfigCase> {};
 

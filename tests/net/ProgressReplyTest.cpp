@@ -56,6 +56,10 @@ struct ScoreCase {
     int best;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class RestoredScoreTest : public ProgressReplyTest, public ::testing::WithParamInterface<ScoreCase> {};
 
 TEST_P(RestoredScoreTest, OnlyAHigherNumberRaisesTheBest) {
@@ -99,6 +103,10 @@ struct RecordCase {
     bool restored;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class RestoredRecordsTest : public ProgressReplyTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RestoredRecordsTest, ARestoreNeverLowersTheUnlockedLevel) {
@@ -124,6 +132,10 @@ struct TransferCase {
     CannedReply reply;
     int netAvailable;
 };
+
+void PrintTo(const TransferCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ProgressTransferTest : public ProgressReplyTest, public ::testing::WithParamInterface<TransferCase> {};
 

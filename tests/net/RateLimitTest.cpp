@@ -18,6 +18,10 @@ struct LimitCase {
     bool sent;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class RateLimitTest : public ServiceTest, public ::testing::WithParamInterface<LimitCase> {};
 
 // The progress request goes out at 0.25 s, which the limiter rounds up to 1 s.

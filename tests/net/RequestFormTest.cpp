@@ -17,6 +17,10 @@ struct FormCase {
     std::string body;
 };
 
+void PrintTo(const FormCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class RequestFormTest : public ServiceTest, public ::testing::WithParamInterface<FormCase> {};
 
 TEST_P(RequestFormTest, PostsTheFieldsInOrderToTheExchangesPort) {
@@ -83,6 +87,10 @@ struct HostCase {
     std::string host;
     std::string endpoint;
 };
+
+void PrintTo(const HostCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class EndpointTest : public ::testing::TestWithParam<HostCase> {};
 

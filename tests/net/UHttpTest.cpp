@@ -4,8 +4,8 @@
 #include "engine/io/Png.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/io/Fixtures.h"
-#include "tests/engine/io/TempFolder.h"
 #include "tests/net/NetTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,10 +13,10 @@
 namespace nettest {
 namespace {
 
-using engine::iotest::TempFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
+using testsupport::ScratchFolder;
 
 engine::Image checkerboard() {
     engine::Image picture{2, 2, {}};
@@ -92,7 +92,7 @@ class UHttpTest : public datatest::GameDataTest {
             all.begin(), all.end(), [&](const ReceivedRequest& r) { return r.target == target; }));
     }
 
-    TempFolder userData;
+    ScratchFolder userData;
     std::mutex mutex;
     std::map<std::string, CannedReply> served;
     TestHttpServer files;
@@ -183,6 +183,10 @@ struct FailureCase {
     CannedReply reply;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DownloadFailureTest : public UHttpTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(DownloadFailureTest, AFailedDownloadReportsAnErrorAndCachesNothing) {
@@ -215,6 +219,10 @@ struct SizeCase {
     int height;
     bool accepted;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ImageSizeTest : public UHttpTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -334,7 +342,7 @@ TEST_F(UHttpTest, ALoaderDisposedBeforeItsAnswerReportsNothing) {
 }
 
 TEST_F(UHttpTest, BuiltInResourcesAreReadAtOnce) {
-    TempFolder assets;
+    ScratchFolder assets;
     engine::Paths::overrideDataPath(assets.path());
     ASSERT_TRUE(engine::Files::createFolder(assets / "config"));
     ASSERT_TRUE(engine::Files::writeText(assets / "config" / "levels.txt", "9|9"));
@@ -361,6 +369,10 @@ struct NameCase {
     int type;
     std::optional<std::string> expected;
 };
+
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.name);
+}
 
 class GetFileNameTest : public ::testing::TestWithParam<NameCase> {};
 

@@ -64,6 +64,10 @@ struct NumberCase {
     std::string expected;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class SetNumberTest : public ScoreDisplayTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(SetNumberTest, ShowsTheDigitsItShould) {
@@ -96,6 +100,10 @@ struct PlacementCase {
     int value;
     std::vector<float> x; // slot 0 (ones, the rightmost digit) first
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class PlacementTest : public ScoreDisplayTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -24,6 +24,10 @@ struct ActionCase {
     std::optional<std::string> debugTrace;
 };
 
+void PrintTo(const ActionCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 const ActionCase Actions[] = {
     {"ShowMoreGame", [](AndroidInterface& b) { b.ShowMoreGame(); }, "MoreGame", "tern", "ShowMoreGame"},
     {"OpenStoreApp", [](AndroidInterface& b) { b.OpenStoreApp("com.pomewick.other"); }, "OpenGooglePlay",
@@ -222,6 +226,10 @@ struct LeaderboardCase {
     int submitted;
     bool gemChange;
 };
+
+void PrintTo(const LeaderboardCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class LeaderboardCallbackTest : public AndroidCallbackTest,
                                 public ::testing::WithParamInterface<LeaderboardCase> {};

@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ TEST(Art, TexturesDrawTheSetNearestTheOutputScale) {
 
 // A manifest written before images came in sets still gives its one file.
 TEST(Art, AnEntryWithoutSetsIsDrawnFromItsOwnFile) {
-    engine::iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(engine::Files::writeText(folder / "manifest.json",
                                          R"({"dot": {"file": "dot.png", "w": 2, "h": 2, "scale": 2}})"));
     engine::Image pixels{2, 2, std::vector<std::uint8_t>(16, 255)};
@@ -88,6 +88,10 @@ struct FrameCase {
     int cols, rows, frame;
     engine::Vec2 offset;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << "frame " << c.frame << " of " << c.cols << " x " << c.rows;
+}
 
 class FrameRegions : public ::testing::TestWithParam<FrameCase> {};
 

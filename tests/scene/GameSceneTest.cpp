@@ -2,13 +2,18 @@
 #include "core/fonts/ImageText.h"
 #include "engine/core/Camera.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/FrameCollector.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
 #include "pages/MenuPage.h"
+#include "scene/PageTemplates.h"
 #include "scene/pages/PageTestSupport.h"
 #include "sound/MusicManage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -91,6 +96,34 @@ TEST_F(GameScene, TheMenuDrawsItsButtonsWhereTheyArePressed) {
             }
         }
     }
+}
+
+// What a start-up decodes ahead of the first frame is what that frame draws from files.
+TEST_F(GameScene, TheFirstPageTexturesAreTheFilesTheFirstFrameDraws) {
+    engine::HeadlessBackend backend(*world);
+    ASSERT_TRUE(backend.stepAndCapture());
+    engine::DrawList list;
+    engine::collectFrame(*world, list, {480, 800});
+    std::set<const engine::Texture*> drawn;
+    for (const engine::DrawItem& item : list.items()) {
+        float left = 480, right = 0, top = 800, bottom = 0;
+        for (const engine::Vertex& v : list.verticesOf(item)) {
+            left = std::min(left, v.x);
+            right = std::max(right, v.x);
+            top = std::min(top, v.y);
+            bottom = std::max(bottom, v.y);
+        }
+        const bool onScreen = right > 0.5f && bottom > 0.5f && left < 479.5f && top < 799.5f;
+        if (item.texture && item.texture->followsOutputScale() && onScreen) {
+            drawn.insert(item.texture);
+        }
+    }
+    std::set<const engine::Texture*> listed;
+    for (const auto& texture : scene::firstPageTextures()) {
+        listed.insert(texture.get());
+    }
+    EXPECT_EQ(listed, drawn);
+    EXPECT_EQ(listed.size(), 7u);
 }
 
 } // namespace

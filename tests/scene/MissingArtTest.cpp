@@ -54,6 +54,8 @@ class MissingArt : public pagetest::StageTest {
                 ++faults;
             }
         }
+        // The child ends here without unwinding, so its scratch folder goes now.
+        { const testsupport::ScratchFolder done(std::move(temp)); }
         std::exit(faults == 0 ? 0 : 1);
     }
 };

@@ -7,7 +7,7 @@
 #include "engine/io/Paths.h"
 #include "sound/MusicManage.h"
 #include "sound/SoundManage.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -222,7 +222,7 @@ class BuiltInSoundTest : public ::testing::Test {
         }
     }
 
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::filesystem::path folder = temp.path();
     engine::RecordingOutput output{44100, 1};
     engine::World world;

@@ -3,6 +3,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/io/Prefs.h"
 #include "platform/StageGameData.h"
+#include "tests/support/ScratchFolder.h"
 #include "windows/FileReader.h"
 #include "windows/LoadView.h"
 #include "windows/WindowTestSupport.h"
@@ -11,7 +12,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace windows_test {
 namespace {
@@ -41,10 +41,7 @@ class ScriptedReader : public FileReader {
 
 class UpdateViewTest : public HeadlessTest {
   protected:
-    UpdateViewTest()
-        : prefsFile(std::filesystem::temp_directory_path() /
-                    ("orbtangle-updateview-" + std::to_string(::getpid()) + ".prefs")),
-          store(prefsFile) {
+    UpdateViewTest() : store(folder / "prefs.json") {
         GameData::usePrefs(&store);
         auto& data = GameData::getInstance();
         data.setGameInterface(&bridge);
@@ -65,10 +62,9 @@ class UpdateViewTest : public HeadlessTest {
     ~UpdateViewTest() override {
         windows::setFileReaderFactory(nullptr);
         GameData::usePrefs(nullptr);
-        std::filesystem::remove(prefsFile);
     }
 
-    std::filesystem::path prefsFile;
+    testsupport::ScratchFolder folder{"update-view"};
     engine::Prefs store;
     ::testing::NiceMock<datatest::MockBridge> bridge;
     PendingRead pending;

@@ -100,7 +100,7 @@ class GameClientTest : public datatest::GameDataTest, public ::testing::WithPara
 
     std::unique_ptr<TestStore> store;
     std::unique_ptr<ServerProcess> server;
-    engine::iotest::TempFolder userData;
+    testsupport::ScratchFolder userData;
     engine::World world;
     PhoneInterface* client = nullptr;
     Completion completion;

@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 using orbtangle::testing::DriveProcess;
-using orbtangle::testing::freshFolder;
+using testsupport::ScratchFolder;
 
 constexpr long long Second = 60;
 constexpr long long LevelFrames = 95 * Second;
@@ -74,8 +74,8 @@ class WholeGameTest : public ::testing::Test {
 };
 
 TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
-    const auto first = freshFolder("server-first");
-    const auto second = freshFolder("server-second");
+    const ScratchFolder first("server-first");
+    const ScratchFolder second("server-second");
     const int firstBest = playOneLevel(first, "11");
     const int secondBest = playOneLevel(second, "5");
 
@@ -88,7 +88,7 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
 
     // The first device again, with nothing but its device id: its best comes back from the
     // server, and the ranking it shows marks its own row.
-    const auto reinstalled = freshFolder("server-reinstalled");
+    const ScratchFolder reinstalled("server-reinstalled");
     std::filesystem::copy_file(first / "device-id", reinstalled / "device-id");
     DriveProcess game = play(reinstalled, "7");
     EXPECT_TRUE(stepUntil(game, [&] { return storedInt(game, "HIGHSCORES_0") == firstBest; }))

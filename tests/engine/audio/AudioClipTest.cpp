@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/WavBytes.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,7 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndALogLine) {
 }
 
 TEST(AudioClip, LoadsFromAFileUnderItsStem) {
-    const auto folder = std::filesystem::temp_directory_path() / "orbtangle_audio_clip_test";
-    std::filesystem::create_directories(folder);
+    const testsupport::ScratchFolder folder("audio-clip");
     const auto bytes = Wav().pcm16({16384, 0}).bytes();
     std::ofstream(folder / "clip3.wav", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -95,7 +95,6 @@ TEST(AudioClip, LoadsFromAFileUnderItsStem) {
     auto missing = AudioClip::load(folder / "missing.wav");
     EXPECT_TRUE(missing->empty());
     EXPECT_TRUE(log.contains("missing.wav"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AudioClip, DurationFollowsTheSampleRate) {

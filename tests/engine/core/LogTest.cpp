@@ -1,5 +1,5 @@
 #include "engine/Log.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class LogFile : public ::testing::Test {
         engine::Log::setVerbose(false);
         engine::Log::setStderr(true);
     }
-    engine::iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
 };
 
 TEST_F(LogFile, LinesCarryTheirTimeAndTracesWaitForVerbose) {

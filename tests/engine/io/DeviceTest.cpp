@@ -1,7 +1,7 @@
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ class DeviceTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTest, IdIsStablePerDataFolderAndDistinctBetweenThem) {
-    iotest::TempFolder first;
-    iotest::TempFolder second;
+    testsupport::ScratchFolder first;
+    testsupport::ScratchFolder second;
 
     Paths::overrideUserDataDir(first / "data");
     auto firstId = Device::uniqueId();
@@ -35,8 +35,8 @@ TEST_F(DeviceTest, IdIsStablePerDataFolderAndDistinctBetweenThem) {
 }
 
 TEST_F(DeviceTest, SavedIdIsReadBackAndADamagedOneReplaced) {
-    iotest::TempFolder kept;
-    iotest::TempFolder damaged;
+    testsupport::ScratchFolder kept;
+    testsupport::ScratchFolder damaged;
     ASSERT_TRUE(Files::writeText(kept / "device-id", "0123456789abcdef0123456789abcdef\n"));
     ASSERT_TRUE(Files::writeText(damaged / "device-id", "0123456789ABCDEF0123456789abcdef"));
 

@@ -1,5 +1,5 @@
 #include "engine/io/Files.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::vector<std::filesystem::path> folderContents(const std::filesystem::path& f
 }
 
 TEST(FilesTest, BytesAndTextReadBackExactly) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     std::vector<std::uint8_t> bytes(256);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
     std::string text = "1|2|3\r\nline two\n";
@@ -33,7 +33,7 @@ TEST(FilesTest, BytesAndTextReadBackExactly) {
 }
 
 TEST(FilesTest, RewritingReplacesTheWholeFileAndLeavesNoTemporary) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "levels.txt", std::string(10000, 'l')));
     ASSERT_TRUE(Files::writeText(folder / "levels.txt", "short"));
 
@@ -42,7 +42,7 @@ TEST(FilesTest, RewritingReplacesTheWholeFileAndLeavesNoTemporary) {
 }
 
 TEST(FilesTest, FoldersAreCreatedWithTheirParents) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto nested = folder / "Resources" / "icons" / "big";
 
     EXPECT_TRUE(Files::createFolder(nested));
@@ -56,7 +56,7 @@ TEST(FilesTest, FoldersAreCreatedWithTheirParents) {
 }
 
 TEST(FilesTest, FailuresAreReportedNotThrown) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "plain", "x"));
     auto missing = folder / "missing" / "file.txt";
 
@@ -71,7 +71,7 @@ TEST(FilesTest, FailuresAreReportedNotThrown) {
 }
 
 TEST(FilesTest, ReadsStopAtTheSizeLimit) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "f", std::string(100, 'x')));
 
     EXPECT_FALSE(Files::readText(folder / "f", 99));
@@ -80,7 +80,7 @@ TEST(FilesTest, ReadsStopAtTheSizeLimit) {
 }
 
 TEST(FilesTest, DeleteRemovesFilesButNeverFolders) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "levels.txt", "x"));
     ASSERT_TRUE(Files::createFolder(folder / "Resources"));
 
@@ -91,7 +91,7 @@ TEST(FilesTest, DeleteRemovesFilesButNeverFolders) {
 }
 
 TEST(FilesTest, AMappedFileShowsItsBytesAndOutlivesAMove) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     const std::vector<std::uint8_t> bytes{0, 1, 2, 250, 255, 7};
     ASSERT_TRUE(Files::writeBytes(folder / "data.bin", bytes));
     auto mapped = Files::map(folder / "data.bin");
@@ -102,7 +102,7 @@ TEST(FilesTest, AMappedFileShowsItsBytesAndOutlivesAMove) {
 }
 
 TEST(FilesTest, NothingIsMappedForAMissingEmptyOrTooLargeFileOrAFolder) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeBytes(folder / "empty.bin", {}));
     ASSERT_TRUE(Files::writeText(folder / "ten.txt", "0123456789"));
     EXPECT_FALSE(Files::map(folder / "missing.bin"));
@@ -123,7 +123,7 @@ pid_t endedProcess() {
 }
 
 TEST(FilesTest, StaleTemporariesGoAndLiveOnesStay) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     const std::string dead = std::to_string(endedProcess());
     const std::string alive = std::to_string(::getppid());
     const std::string ours = std::to_string(::getpid());

@@ -1,7 +1,7 @@
 #include "engine/io/Http.h"
 #include "engine/io/Files.h"
-#include "tests/engine/io/TempFolder.h"
 #include "tests/engine/io/TestHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <chrono>
 #include <gmock/gmock.h>
@@ -123,7 +123,7 @@ TEST(HttpTest, BodiesOverTheLimitAreRefused) {
 }
 
 TEST(HttpTest, RedirectsNeverLeadToLocalFiles) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "secret.txt", "private"));
     TestHttpServer server(
         replyWith({.status = 302, .headers = {{"Location", "file://" + (folder / "secret.txt").string()}}}));
@@ -136,7 +136,7 @@ TEST(HttpTest, RedirectsNeverLeadToLocalFiles) {
 }
 
 TEST(HttpTest, FileAddressesAreRead) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', 0, 1, 2, 0xff};
     ASSERT_TRUE(Files::writeBytes(folder / "icon.png", png));
 

@@ -1,7 +1,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/Log.h"
 #include "engine/io/Files.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <csignal>
@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> setAsideFiles(const std::filesystem::path& fo
 }
 
 TEST(PrefsTest, ValuesReadBackThroughAFreshStore) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "nested" / "prefs.json";
     Prefs written(file);
     written.setInt("HIGHSCORES_0", 1200);
@@ -47,7 +47,7 @@ TEST(PrefsTest, ValuesReadBackThroughAFreshStore) {
 }
 
 TEST(PrefsTest, EachKeyHoldsOneTypeAndTheOtherReadsAsDefault) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     Prefs prefs(folder / "prefs.json");
     prefs.setInt("number", 7);
     prefs.setString("text", "7");
@@ -64,7 +64,7 @@ TEST(PrefsTest, EachKeyHoldsOneTypeAndTheOtherReadsAsDefault) {
 }
 
 TEST(PrefsTest, DeletionsPersist) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     Prefs prefs(file);
     prefs.setInt("a", 1);
@@ -79,7 +79,7 @@ TEST(PrefsTest, DeletionsPersist) {
 }
 
 TEST(PrefsTest, InvalidUtf8IsStoredAsItReadsBack) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     Prefs prefs(folder / "prefs.json");
     prefs.setString("name", "a\xff"
                             "b");
@@ -94,7 +94,7 @@ TEST(PrefsTest, UnusableFileStartsEmptyIsKeptAsideAndLogged) {
     for (std::string contents :
          {"garbage", "{\"a\": 1", "", "[1, 2]", "\"a\"", "7", "\xff\xfe{}", "{\"a\": 1,}"}) {
         SCOPED_TRACE(contents);
-        iotest::TempFolder folder;
+        testsupport::ScratchFolder folder;
         auto file = folder / "prefs.json";
         ASSERT_TRUE(Files::writeText(file, contents));
         LogCapture log;
@@ -122,13 +122,17 @@ struct StoreCase {
     std::vector<std::string> ignored{};
 };
 
+void PrintTo(const StoreCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 // A file that is JSON keeps every usable key whatever its neighbours hold; the best score above
 // all must never be lost to an odd value beside it.
 class OddStoreValueTest : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(OddStoreValueTest, OnlyTheOddKeyIsLost) {
     const StoreCase& c = GetParam();
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     ASSERT_TRUE(Files::writeText(file, c.contents));
     LogCapture log;
@@ -198,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StoreCase>& param) { return param.param.label; });
 
 TEST(PrefsTest, SecondBadFileGetsItsOwnAsideName) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     for (const char* bad : {"first bad", "second bad"}) {
         ASSERT_TRUE(Files::writeText(file, bad));
@@ -211,7 +215,7 @@ TEST(PrefsTest, SecondBadFileGetsItsOwnAsideName) {
 }
 
 TEST(PrefsTest, LeftoverTemporaryFromACrashIsIgnored) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     Prefs(file).setInt("HIGHSCORES_0", 900);
     ASSERT_TRUE(Files::writeText(folder / "prefs.json.tmp4242", "{\"HIGHSCORES_0\": 9"));
@@ -228,7 +232,7 @@ TEST(PrefsTest, LeftoverTemporaryFromACrashIsIgnored) {
 }
 
 TEST(PrefsTest, UnwritableFolderKeepsValuesForTheRunAndLogs) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     ASSERT_TRUE(Files::writeText(folder / "occupied", "a file, not a folder"));
     LogCapture log;
     Prefs prefs(folder / "occupied" / "prefs.json");
@@ -240,7 +244,7 @@ TEST(PrefsTest, UnwritableFolderKeepsValuesForTheRunAndLogs) {
 }
 
 TEST(PrefsCoalescedTest, ChangesReachTheFileTogetherAtTheFlush) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     Prefs prefs(file);
     prefs.setInt("kept", 1);
@@ -261,7 +265,7 @@ TEST(PrefsCoalescedTest, ChangesReachTheFileTogetherAtTheFlush) {
 }
 
 TEST(PrefsCoalescedTest, AFlushWithNothingChangedLeavesTheFileAlone) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     Prefs prefs(file);
     prefs.coalesceWrites(true);
@@ -275,7 +279,7 @@ TEST(PrefsCoalescedTest, AFlushWithNothingChangedLeavesTheFileAlone) {
 }
 
 TEST(PrefsTest, StoringTheSameValueAgainWritesNothing) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     Prefs prefs(file);
     prefs.setInt("a", 1);
@@ -295,7 +299,7 @@ TEST(PrefsTest, StoringTheSameValueAgainWritesNothing) {
 }
 
 TEST(PrefsCoalescedTest, PendingChangesAreWrittenWhenCoalescingEndsOrTheStoreGoes) {
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     {
         Prefs prefs(file);
@@ -313,7 +317,7 @@ TEST(PrefsCoalescedTest, PendingChangesAreWrittenWhenCoalescingEndsOrTheStoreGoe
 
 TEST(PrefsCrashTest, AKillLosesOnlyWhatWasNotFlushed) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     auto frames = [&file] {
         Prefs prefs(file);
@@ -349,7 +353,7 @@ constexpr std::size_t BlobSize = 256 * 1024;
 TEST(PrefsCrashTest, KilledMidWriteLeavesAWholeStore) {
     // Forked, not re-run, so the dying child writes into this test's own folder.
     GTEST_FLAG_SET(death_test_style, "fast");
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     auto file = folder / "prefs.json";
     {
         Prefs first(file);

@@ -3,7 +3,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Png.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ class ResourcesTest : public ::testing::Test {
     }
     void TearDown() override { Paths::clearDataPathOverride(); }
 
-    iotest::TempFolder root;
+    testsupport::ScratchFolder root;
     std::filesystem::path assets;
 };
 

@@ -5,7 +5,7 @@
 #include "engine/render/ArtScale.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/sdl/SdlPainter.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <array>
 #include <vector>
@@ -20,6 +20,10 @@ struct ScaleCase {
     std::vector<int> available;
     int chosen;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << "output scale " << c.outputScale << ", sets " << ::testing::PrintToString(c.available);
+}
 
 class NearestArtScale : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -81,7 +85,7 @@ class ScaledSets : public ::testing::Test {
         return pixels;
     }
 
-    iotest::TempFolder folder;
+    testsupport::ScratchFolder folder;
     std::shared_ptr<Texture> texture =
         Texture::fromFiles({{1, folder / "one.png", 4, 4}, {2, folder / "two.png", 8, 8}});
     World world;
@@ -107,6 +111,10 @@ struct DrawnCase {
     Pixel colour;
     int first, last; // the sprite's pixels along its middle row
 };
+
+void PrintTo(const DrawnCase& c, std::ostream* out) {
+    *out << "scale " << c.scale;
+}
 
 class ScaledSetsDrawn : public ScaledSets, public ::testing::WithParamInterface<DrawnCase> {};
 
@@ -155,6 +163,54 @@ TEST_F(ScaledSets, PixelsMadeInCodeAreUploadedOnceWhateverTheScale) {
     paint(1.5f);
     EXPECT_FALSE(made->followsOutputScale());
     EXPECT_EQ(made->uploadSlot().upload.get(), first);
+}
+
+struct PrefetchCase {
+    float prefetchedAt;
+    float drawnAt;
+    Pixel colour;
+};
+
+class PrefetchedSets : public ScaledSets, public ::testing::WithParamInterface<PrefetchCase> {};
+
+// Both files are repainted green once the prefetch is done: a frame that shows the old colour
+// drew the prefetched pixels, one that shows green decoded its set when it was drawn.
+TEST_P(PrefetchedSets, AFrameUsesThePrefetchedSetOnlyWhenItIsTheOneItDraws) {
+    const PrefetchCase c = GetParam();
+    { const TexturePrefetch prefetch({texture}, c.prefetchedAt); }
+    ASSERT_TRUE(Files::writeBytes(folder / "one.png", *Png::encode(solidTexture(Green, 4)->image())));
+    ASSERT_TRUE(Files::writeBytes(folder / "two.png", *Png::encode(solidTexture(Green, 8)->image())));
+    paint(c.drawnAt);
+    EXPECT_EQ(at(static_cast<int>(20 * c.drawnAt), static_cast<int>(20 * c.drawnAt)), c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PrefetchedSets,
+                         ::testing::Values(PrefetchCase{1, 1, Red}, PrefetchCase{2, 2, Blue},
+                                           PrefetchCase{1.25f, 1, Red}, PrefetchCase{2, 1, Green},
+                                           PrefetchCase{1, 2, Green}));
+
+// Asked for its pixels directly, a prefetched texture gives the prefetched decode too.
+TEST_F(ScaledSets, PixelsAskedForAfterAPrefetchAreThePrefetchedOnes) {
+    const TexturePrefetch prefetch({texture}, 1);
+    EXPECT_EQ(texture->imageNear(1).rgba[0], 255) << "red";
+    EXPECT_EQ(texture->imageNear(1).width, 4);
+}
+
+// Art laid against the top of the view reaches into it by rounding at most; only art that shows
+// is decoded.
+TEST_F(ScaledSets, ASliverInsideTheViewIsNotDecodedButAnyRealPartIs) {
+    struct Case {
+        float insidePixels;
+        bool decoded;
+    };
+    for (const Case c : {Case{0.0001f, false}, Case{0.1f, true}}) {
+        texture->releasePixels();
+        texture->uploadSlot().upload.reset();
+        // The 4-pixel sprite's lower edge that far below the view's top (2 units, 10 pixels each).
+        world.find("sprite")->setLocalPosition({0, 2.2f - c.insidePixels / 10, 0});
+        paint(1);
+        EXPECT_EQ(texture->uploadSlot().upload != nullptr, c.decoded) << c.insidePixels;
+    }
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
 #include "engine/render/Letterbox.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 using namespace engine;
 using namespace engine::testing;
@@ -17,11 +17,10 @@ TEST_F(RenderTest, ScreenshotIsADecodablePngOfTheFrame) {
     square("sprite", Red, {-1.5f, 1.5f, 0}, 1);
     backend.requestPicture();
     backend.step();
-    const auto file =
-        std::filesystem::temp_directory_path() / ("render-shot-" + std::to_string(getpid()) + ".png");
+    const testsupport::ScratchFolder folder("render-shot");
+    const auto file = folder / "shot.png";
     ASSERT_TRUE(backend.writePicture(file));
     auto bytes = Files::readBytes(file);
-    std::filesystem::remove(file);
     ASSERT_TRUE(bytes);
     auto decoded = Png::decode(*bytes);
     ASSERT_TRUE(decoded);
@@ -65,8 +64,8 @@ TEST_F(RenderTest, ScriptedPointerArrivesInItsFrame) {
     target.addComponent<BoxCollider2D>();
     auto& counter = target.addComponent<PressCounter>();
     // Screen pixels from the bottom left: (25, 25) is world (0.5, 0.5).
-    backend.schedulePointer(3, HeadlessBackend::PointerAction::Press, {25, 25});
-    backend.schedulePointer(5, HeadlessBackend::PointerAction::Release, {25, 25});
+    backend.schedulePointer(3, PointerAction::Press, {25, 25});
+    backend.schedulePointer(5, PointerAction::Release, {25, 25});
     backend.stepFrames(2);
     EXPECT_EQ(counter.presses, 0);
     backend.step();
@@ -89,6 +88,10 @@ struct LetterboxCase {
     int outputWidth, outputHeight;
     Viewport expected;
 };
+
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.outputWidth << " x " << c.outputHeight;
+}
 
 class DesignFit : public ::testing::TestWithParam<LetterboxCase> {};
 
@@ -127,6 +130,10 @@ struct OpeningCase {
     WindowSize remembered;
     WindowSize expected;
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WindowOpening : public ::testing::TestWithParam<OpeningCase> {};
 

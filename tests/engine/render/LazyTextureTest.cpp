@@ -3,10 +3,12 @@
 #include "engine/Log.h"
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
-
-#include <unistd.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace engine;
 using namespace engine::testing;
@@ -28,11 +30,7 @@ Image quarters() {
 
 class LazyTexture : public RenderTest {
   protected:
-    LazyTexture() {
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(Files::writeBytes(file, *Png::encode(quarters())));
-    }
-    ~LazyTexture() override { std::filesystem::remove_all(folder); }
+    LazyTexture() { EXPECT_TRUE(Files::writeBytes(file, *Png::encode(quarters()))); }
 
     // The texture fills the view, hard edged.
     void show(std::shared_ptr<Texture> texture) {
@@ -46,8 +44,7 @@ class LazyTexture : public RenderTest {
         return r;
     }();
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("orbtangle_lazy_texture_" + std::to_string(getpid()));
+    const testsupport::ScratchFolder folder{"lazy-texture"};
     const std::filesystem::path file = folder / "quarters.png";
 };
 
@@ -141,6 +138,47 @@ TEST_F(LazyTexture, DecodesSeveralTogetherOnceEach) {
     EXPECT_TRUE(first->pixelsInMemory());
     EXPECT_TRUE(second->pixelsInMemory());
     EXPECT_EQ(second->image().rgba, quarters().rgba);
+}
+
+// A backend's uploads: each decoded file once to `use`, then once to `finished` on the calling
+// thread; a file that cannot be read to neither, and logged once.
+TEST_F(LazyTexture, EachDecodedFileIsHandedOverOnceOnTheCallingThread) {
+    LogCapture log;
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (int i = 0; i < 6; ++i) {
+        textures.push_back(Texture::fromFile(i == 3 ? folder / "missing.png" : file, 10, 10));
+    }
+    std::vector<const Texture*> all;
+    for (const auto& texture : textures) {
+        all.push_back(texture.get());
+    }
+    all.push_back(textures[0].get()); // twice: decoded once
+    std::mutex lock;
+    std::vector<int> used(all.size(), 0);
+    std::vector<int> finished(all.size(), 0);
+    bool finishedElsewhere = false;
+    bool finishedBeforeUse = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    Texture::decodeEach(
+        all, 1,
+        [&](std::size_t i, Image decoded) {
+            const std::lock_guard<std::mutex> hold(lock);
+            EXPECT_EQ(decoded.rgba, quarters().rgba);
+            ++used[i];
+        },
+        [&](std::size_t i) {
+            const std::lock_guard<std::mutex> hold(lock);
+            finishedElsewhere = finishedElsewhere || std::this_thread::get_id() != caller;
+            finishedBeforeUse = finishedBeforeUse || used[i] == 0;
+            ++finished[i];
+        });
+    const std::vector<int> once{1, 1, 1, 0, 1, 1, 0};
+    EXPECT_EQ(used, once);
+    EXPECT_EQ(finished, once);
+    EXPECT_FALSE(finishedElsewhere);
+    EXPECT_FALSE(finishedBeforeUse);
+    EXPECT_FALSE(textures[0]->pixelsInMemory()) << "the backend keeps what it made";
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 } // namespace

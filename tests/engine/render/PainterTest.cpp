@@ -72,4 +72,96 @@ TEST_F(LetterboxedPainting, MaskClipsInViewPixelsAndInvertedMaskStaysOffTheBars)
     EXPECT_EQ(at(image, 55, 20), Black) << "right bar";
 }
 
+// In software, a region copied at another size than its own is drawn from a copy resized once:
+// every drawing must show what SDL's own stretched copy of the region shows, whatever sizes the
+// sprite took before.
+class ResizedCopies : public ::testing::Test {
+  protected:
+    static constexpr int Size = 40;
+
+    ResizedCopies() {
+        SceneObject& o = world.create("Camera");
+        o.setLocalPosition({0, 0, -10});
+        auto& camera = o.addComponent<Camera>();
+        camera.orthographicSize = 2;
+        camera.aspect = 1;
+        camera.background = {0, 0, 0, 1};
+        world.setScreenSize({Size, Size});
+        // A gradient with its own alpha, so that both the stretch and the blend show.
+        texture = paintedTexture(16, 12, [](int x, int y) {
+            return Pixel{x * 16, 255 - y * 20, (x * y * 7) % 256, 60 + x * 12};
+        });
+        texture->smooth = true;
+        sprite = &world.create("sprite").addComponent<SpriteRenderer>();
+        sprite->setTexture(texture);
+        sprite->mainMaterial().mainColor = {1, 1, 1, 0.8f};
+    }
+    ~ResizedCopies() override {
+        painter.reset();
+        for (SDL_Renderer* r : {renderer, plainRenderer}) {
+            SDL_DestroyRenderer(r);
+        }
+        for (SDL_Surface* s : {surface, plainSurface}) {
+            SDL_FreeSurface(s);
+        }
+    }
+
+    Image paintAt(Vec2 size) {
+        sprite->size = size;
+        collectFrame(world, list, {Size, Size});
+        painter->paint(list, {0, 0, Size, Size}, world.mainCamera()->background);
+        return *painter->readPixels();
+    }
+
+    // Plain SDL: the whole texture copied with its stretch and blend onto that rectangle.
+    Image plainCopy(const SDL_FRect& target) {
+        const Image& pixels = texture->image();
+        SDL_Texture* t = SDL_CreateTexture(plainRenderer, SdlPainter::PixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                           pixels.width, pixels.height);
+        std::vector<std::uint8_t> native(pixels.rgba.size());
+        SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(),
+                          pixels.width * 4, SdlPainter::PixelFormat, native.data(), pixels.width * 4);
+        SDL_UpdateTexture(t, nullptr, native.data(), pixels.width * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureAlphaMod(t, 204);
+        SDL_SetRenderDrawColor(plainRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(plainRenderer);
+        SDL_RenderCopyF(plainRenderer, t, nullptr, &target);
+        Image image{Size, Size, std::vector<std::uint8_t>(static_cast<std::size_t>(Size) * Size * 4)};
+        SDL_RenderReadPixels(plainRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), Size * 4);
+        SDL_DestroyTexture(t);
+        return image;
+    }
+
+    World world;
+    std::shared_ptr<Texture> texture;
+    SpriteRenderer* sprite = nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SdlPainter::PixelFormat);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    std::unique_ptr<SdlPainter> painter = std::make_unique<SdlPainter>(renderer);
+    SDL_Surface* plainSurface = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SdlPainter::PixelFormat);
+    SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plainSurface);
+    DrawList list;
+};
+
+TEST_F(ResizedCopies, EachSizeShowsWhatSdlsOwnStretchedCopyShows) {
+    struct Case {
+        Vec2 size; // world units, 10 pixels each, centred on the view
+        SDL_FRect target;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.8f}, {15, 16, 10, 8}},  // smaller
+        {{1.4f, 1.2f}, {13, 14, 14, 12}}, // narrower only
+        {{1.0f, 0.8f}, {15, 16, 10, 8}},  // back to a size drawn before
+        {{2.0f, 1.6f}, {10, 12, 20, 16}}, // larger
+        {{1.6f, 1.2f}, {12, 14, 16, 12}}, // its own size: no copy
+    };
+    for (const Case& c : cases) {
+        const Image painted = paintAt(c.size);
+        const Image plain = plainCopy(c.target);
+        EXPECT_EQ(painted.rgba, plain.rgba) << c.size.x << " x " << c.size.y;
+    }
+}
+
 } // namespace

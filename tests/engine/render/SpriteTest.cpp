@@ -20,6 +20,10 @@ struct FrameCase {
     Pixel expected;
 };
 
+void PrintTo(const FrameCase& c, std::ostream* out) {
+    *out << "offset " << c.offset.x << ", " << c.offset.y;
+}
+
 class SpriteSheet : public RenderTest, public ::testing::WithParamInterface<FrameCase> {
   protected:
     SpriteRenderer& sheetSprite() {

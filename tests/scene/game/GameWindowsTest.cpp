@@ -24,6 +24,10 @@ struct InterstitialCase {
     int most;
 };
 
+void PrintTo(const InterstitialCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelClearedAdverts : public GamePageTest, public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(LevelClearedAdverts, ComeOnlyFromLevelThreeOnAboutFourTimesInTen) {

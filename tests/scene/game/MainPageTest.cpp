@@ -394,6 +394,10 @@ struct RecordCase {
     bool tipOnFirstBest;
 };
 
+void PrintTo(const RecordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class NewRecordTip : public GamePage, public ::testing::WithParamInterface<RecordCase> {
   protected:
     void SetUp() override {

@@ -22,6 +22,10 @@ struct MapInfoCase {
     std::string expected;
 };
 
+void PrintTo(const MapInfoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MapInfoTest : public ::testing::TestWithParam<MapInfoCase> {
   protected:
     MapInfoTest() { LevelConfig::reset(); }

@@ -118,6 +118,10 @@ struct LeaderBoardCase {
     float playY;
 };
 
+void PrintTo(const LeaderBoardCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MenuPlayButton : public PageFlow, public ::testing::WithParamInterface<LeaderBoardCase> {};
 
 TEST_P(MenuPlayButton, StandsLowerOnlyForTheTernLeaderBoard) {

@@ -14,7 +14,7 @@
 #include "scene/GameScene.h"
 #include "scene/ProcessState.h"
 #include "sound/SoundManage.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,7 +211,7 @@ class StageTest : public ::testing::Test {
         step(1);
     }
 
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::filesystem::path folder = temp.path();
     std::unique_ptr<engine::Prefs> store;
     CallLog log;

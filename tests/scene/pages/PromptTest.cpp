@@ -145,6 +145,10 @@ struct RateCase {
     bool opens;
 };
 
+void PrintTo(const RateCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RatePromptTest : public PromptTest, public ::testing::WithParamInterface<RateCase> {};
 
 TEST_P(RatePromptTest, OpensOnlyWhenEveryRuleAllows) {

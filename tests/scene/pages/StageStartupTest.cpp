@@ -109,6 +109,10 @@ struct VersionCase {
     bool viewDue;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LevelFileVersions : public StageTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(LevelFileVersions, DecideWhetherTheUpdateViewIsShown) {
@@ -141,6 +145,10 @@ struct CompletionCase {
     int success;
     int storedVersion;
 };
+
+void PrintTo(const CompletionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LevelFileDownload : public StageTest, public ::testing::WithParamInterface<CompletionCase> {};
 
@@ -193,6 +201,10 @@ struct LeavingCase {
     bool uploads;
 };
 
+void PrintTo(const LeavingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LeavingTheApplication : public StageTest, public ::testing::WithParamInterface<LeavingCase> {};
 
 TEST_P(LeavingTheApplication, UploadsOnlyWhenSomethingIsWaiting) {
@@ -234,6 +246,10 @@ struct AdvertCase {
     int platform;
     long forwarded;
 };
+
+void PrintTo(const AdvertCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Adverts : public StageTest, public ::testing::WithParamInterface<AdvertCase> {};
 

@@ -16,8 +16,8 @@
 #include "net/UHttp.h"
 #include "scene/GameScene.h"
 #include "scene/PromotionTemplates.h"
-#include "tests/engine/io/TempFolder.h"
 #include "tests/engine/io/TestHttpServer.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +145,7 @@ class FlowAdsTest : public ::testing::Test {
         return std::stoi(url.substr(url.rfind(':') + 1));
     }
 
-    engine::iotest::TempFolder temp;
+    testsupport::ScratchFolder temp;
     std::filesystem::path folder = temp.path();
     std::string savedImageHost;
     std::unique_ptr<engine::Prefs> store;
@@ -162,6 +162,10 @@ struct Unconfigured {
     const char* appId;
     int network;
 };
+
+void PrintTo(const Unconfigured& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class FlowAdsUnconfiguredTest : public FlowAdsTest, public ::testing::WithParamInterface<Unconfigured> {};
 

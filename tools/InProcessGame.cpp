@@ -1,0 +1,47 @@
+#include "tools/InProcessGame.h"
+
+#include "data/publicMethods.h"
+#include "game/MainPage.h"
+#include "host/GameStateReader.h"
+
+namespace orbtangle {
+namespace {
+
+HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed) {
+    HostOptions o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.seed = seed;
+    prepareProcess(o);
+    return o;
+}
+
+} // namespace
+
+InProcessGame::OwnStore::OwnStore(const std::filesystem::path& file) : prefs(file) {
+    publicMethods::usePrefs(&prefs);
+}
+
+InProcessGame::OwnStore::~OwnStore() {
+    publicMethods::usePrefs(nullptr);
+}
+
+InProcessGame::InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed)
+    : store(dataDir / "prefs.json"), runtime(headlessOptions(dataDir, seed), presenter),
+      backend(runtime.world(), {}), drive(runtime, backend) {
+    engine::AudioOutput::install(&audio);
+}
+
+nlohmann::json InProcessGame::send(const nlohmann::json& command) {
+    return nlohmann::json::parse(drive.answer(command.dump()));
+}
+
+void InProcessGame::step(long long frames) {
+    send({{"cmd", "step"}, {"frames", frames}});
+}
+
+game::MainPage* InProcessGame::page() {
+    return GameStateReader(runtime.world()).gamePage();
+}
+
+} // namespace orbtangle
