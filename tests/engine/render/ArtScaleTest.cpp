@@ -48,12 +48,7 @@ class ScaledSets : public ::testing::Test {
     ScaledSets() {
         EXPECT_TRUE(Files::writeBytes(folder / "one.png", *Png::encode(solidTexture(Red, 4)->image())));
         EXPECT_TRUE(Files::writeBytes(folder / "two.png", *Png::encode(solidTexture(Blue, 8)->image())));
-        SceneObject& o = world.create("Camera");
-        o.setLocalPosition({0, 0, -10});
-        auto& camera = o.addComponent<Camera>();
-        camera.orthographicSize = 2; // 4 units tall: 40 design pixels at 10 per unit
-        camera.aspect = 1;
-        camera.background = {0, 0, 0, 1};
+        squareCamera(world, {0, 0, 0, 1}); // 40 design pixels at 10 per unit
         auto& sprite = world.create("sprite").addComponent<SpriteRenderer>();
         sprite.setTexture(texture);
         sprite.pixelsPerUnit = 10; // the 4-pixel texture is 0.4 units: 4 design pixels

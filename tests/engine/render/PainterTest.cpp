@@ -13,12 +13,7 @@ namespace {
 class LetterboxedPainting : public ::testing::Test {
   protected:
     LetterboxedPainting() {
-        SceneObject& o = world.create("Camera");
-        o.setLocalPosition({0, 0, -10});
-        auto& camera = o.addComponent<Camera>();
-        camera.orthographicSize = 2;
-        camera.aspect = 1;
-        camera.background = {0, 0, 1, 1};
+        squareCamera(world, {0, 0, 1, 1});
         world.setScreenSize({40, 40});
     }
     ~LetterboxedPainting() override {
@@ -80,12 +75,7 @@ class ResizedCopies : public ::testing::Test {
     static constexpr int Size = 40;
 
     ResizedCopies() {
-        SceneObject& o = world.create("Camera");
-        o.setLocalPosition({0, 0, -10});
-        auto& camera = o.addComponent<Camera>();
-        camera.orthographicSize = 2;
-        camera.aspect = 1;
-        camera.background = {0, 0, 0, 1};
+        squareCamera(world, {0, 0, 0, 1});
         world.setScreenSize({Size, Size});
         // A gradient with its own alpha, so that both the stretch and the blend show.
         texture = paintedTexture(16, 12, [](int x, int y) {

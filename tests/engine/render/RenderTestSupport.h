@@ -60,20 +60,24 @@ inline std::shared_ptr<Texture> solidTexture(Pixel p, int size = 10) {
     return paintedTexture(size, size, [p](int, int) { return p; });
 }
 
+// The camera of these pictures: the world square from (-2, -2) to (2, 2), 4 units tall.
+inline Camera& squareCamera(World& world, Color background) {
+    SceneObject& o = world.create("Camera");
+    o.setLocalPosition({0, 0, -10});
+    auto& camera = o.addComponent<Camera>();
+    camera.orthographicSize = 2;
+    camera.aspect = 1;
+    camera.background = background;
+    return camera;
+}
+
 // A 40 × 40 pixel picture of the world square from (-2, -2) to (2, 2): 10 pixels per unit,
 // on black. Pixel (20, 20) is just above and right of the world origin.
 class RenderTest : public ::testing::Test {
   protected:
     static constexpr int Size = 40;
 
-    RenderTest() : backend(world, {Size, Size, 60}) {
-        SceneObject& o = world.create("Camera");
-        o.setLocalPosition({0, 0, -10});
-        auto& camera = o.addComponent<Camera>();
-        camera.orthographicSize = 2;
-        camera.aspect = 1;
-        camera.background = {0, 0, 0, 1};
-    }
+    RenderTest() : backend(world, {Size, Size, 60}) { squareCamera(world, {0, 0, 0, 1}); }
 
     // A square sprite of `side` world units in one colour (10 texture pixels per unit).
     SpriteRenderer& square(const std::string& name, Pixel colour, Vec3 at, float side = 1,
