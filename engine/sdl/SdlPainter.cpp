@@ -157,19 +157,23 @@ bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
     return resizesFor(texture, outputScale) && image.width > 0 && image.height > 0;
 }
 
+// The texture's size in output pixels at that scale.
+SDL_Point sizeAt(const Texture& texture, float outputScale) {
+    return {pixelsAt(texture.width(), outputScale, texture.sizeScale()),
+            pixelsAt(texture.height(), outputScale, texture.sizeScale())};
+}
+
 // The size a file-made texture is uploaded at, known before its file is decoded.
 SDL_Point uploadSize(const Texture& texture, float outputScale) {
-    if (resizesFor(texture, outputScale)) {
-        return {pixelsAt(texture.width(), outputScale, texture.sizeScale()),
-                pixelsAt(texture.height(), outputScale, texture.sizeScale())};
-    }
-    return {texture.widthNear(outputScale), texture.heightNear(outputScale)};
+    return resizesFor(texture, outputScale)
+               ? sizeAt(texture, outputScale)
+               : SDL_Point{texture.widthNear(outputScale), texture.heightNear(outputScale)};
 }
 
 std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale,
                                 Uint32 format = SDL_PIXELFORMAT_RGBA32) {
-    return resized(image, pixelsAt(texture.width(), outputScale, texture.sizeScale()),
-                   pixelsAt(texture.height(), outputScale, texture.sizeScale()), format);
+    const SDL_Point size = sizeAt(texture, outputScale);
+    return resized(image, size.x, size.y, format);
 }
 
 void logFailedResize() {
