@@ -6,6 +6,7 @@
 #include "game/MainPage.h"
 #include "game/PausedWin.h"
 #include "game/TimeOutWin.h"
+#include "host/LeaderboardOverlay.h"
 #include "pages/FrontPage.h"
 #include "pages/HelpPage.h"
 #include "pages/HighPage.h"
@@ -53,18 +54,21 @@ const std::vector<ControlField>& fields() {
         field("Back", &game::TimeOutWin::Back),
         field("Next", &game::LevelChear::Next),
         field("Rank", &game::LevelChear::Rank),
+        field("Close", &LeaderboardOverlay::CloseButton),
     };
     return table;
 }
 
-void popupButtons(engine::Component& owner, std::string_view name, std::vector<DisplayObject*>& found) {
+std::vector<windows::PopupButtonRow*> popupButtonRows(engine::Component& owner) {
+    std::vector<windows::PopupButtonRow*> rows;
     auto* popup = dynamic_cast<windows::Popup*>(&owner);
     for (std::size_t i = 0; popup && i < popup->ObjAry.size(); ++i) {
         auto* row = dynamic_cast<windows::PopupButtonRow*>(popup->ObjAry[i].get());
-        if (row && row->ButtonName == name && row->ButtonBG) {
-            found.push_back(row->ButtonBG.get());
+        if (row && row->ButtonBG) {
+            rows.push_back(row);
         }
     }
+    return rows;
 }
 
 } // namespace
@@ -78,8 +82,25 @@ std::vector<DisplayObject*> controlsNamed(engine::Component& owner, std::string_
             }
         }
     }
-    popupButtons(owner, name, found);
+    for (const windows::PopupButtonRow* row : popupButtonRows(owner)) {
+        if (row->ButtonName == name) {
+            found.push_back(row->ButtonBG.get());
+        }
+    }
     return found;
+}
+
+std::vector<std::string> controlNamesOf(engine::Component& owner) {
+    std::vector<std::string> names;
+    for (const ControlField& f : fields()) {
+        if (f.read(owner)) {
+            names.emplace_back(f.name);
+        }
+    }
+    for (const windows::PopupButtonRow* row : popupButtonRows(owner)) {
+        names.push_back(row->ButtonName);
+    }
+    return names;
 }
 
 } // namespace orbtangle

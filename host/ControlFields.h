@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,7 @@ namespace orbtangle {
 // or, on a popup, the name its button reports.
 std::vector<Corvel::Core::Display::DisplayObject*> controlsNamed(engine::Component& owner,
                                                                  std::string_view name);
+// The names of every pressable control the owner holds now, in the order of the table.
+std::vector<std::string> controlNamesOf(engine::Component& owner);
 
 } // namespace orbtangle

@@ -8,6 +8,7 @@
 #include "game/MainPage.h"
 #include "host/ControlFields.h"
 #include "host/DesignSpace.h"
+#include "host/LeaderboardOverlay.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
 #include "sound/SoundBase.h"
@@ -16,6 +17,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -136,18 +138,37 @@ windows::WindowsBase* GameStateReader::topWindow() const {
     return top == open.rend() ? nullptr : *top;
 }
 
+LeaderboardOverlay* GameStateReader::leaderboard() const {
+    PageInterface* page = currentPage();
+    if (!page) {
+        return nullptr;
+    }
+    for (const auto& child : page->sceneObject().children()) {
+        if (auto* overlay = child->getComponent<LeaderboardOverlay>(); overlay && !child->isDestroying()) {
+            return overlay;
+        }
+    }
+    return nullptr;
+}
+
+engine::Component* GameStateReader::topPlace() const {
+    if (LeaderboardOverlay* overlay = leaderboard()) {
+        return overlay;
+    }
+    if (windows::WindowsBase* top = topWindow()) {
+        return top;
+    }
+    return currentPage();
+}
+
 const engine::BoxCollider2D* GameStateReader::controlCollider(std::string_view name) const {
     PageInterface* page = currentPage();
     if (!page) {
         return nullptr;
     }
-    std::vector<engine::Component*> places;
-    if (windows::WindowsBase* top = topWindow()) {
-        places.push_back(top);
-    }
-    places.push_back(page);
+    const std::array<engine::Component*, 3> places{leaderboard(), topWindow(), page};
     for (engine::Component* place : places) {
-        if (const engine::BoxCollider2D* collider = namedControl(*place, name)) {
+        if (const engine::BoxCollider2D* collider = place ? namedControl(*place, name) : nullptr) {
             return collider;
         }
     }

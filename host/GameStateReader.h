@@ -24,6 +24,8 @@ class WindowsBase;
 
 namespace orbtangle {
 
+class LeaderboardOverlay;
+
 // The game page's state as drive mode reports it and the bot reads it.
 struct GameSnapshot {
     int level = 0;
@@ -67,6 +69,10 @@ class GameStateReader {
     const engine::BoxCollider2D* controlCollider(std::string_view name) const;
     // The top window over the current page, if one is open.
     windows::WindowsBase* topWindow() const;
+    // The leaderboard over the current page, if it is open.
+    LeaderboardOverlay* leaderboard() const;
+    // What takes the player's presses now: the leaderboard, else the top window, else the page.
+    engine::Component* topPlace() const;
 
     // A component's class without its namespaces ("PausedWin", "Tip").
     static std::string className(const engine::Component& component);

@@ -107,6 +107,7 @@ void LeaderboardOverlay::build() {
     auto& closer =
         scene::button<Corvel::Core::Display::SimpleButton>(w, "Close", "btn_close", &root, CloseAt);
     raise(closer.sceneObject(), ContentOrder);
+    CloseButton = &closer;
     closer.addEventListener(
         Corvel::Core::Events::MouseEvent::MOUSE_UP,
         Corvel::Core::Events::EventHandlerFunction::bind(this, &LeaderboardOverlay::close));

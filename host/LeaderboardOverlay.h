@@ -1,5 +1,6 @@
 #pragma once
 #include "core/display/DisplayObjectContainer.h"
+#include "core/display/SimpleButton.h"
 #include "host/LeaderboardSource.h"
 
 #include <optional>
@@ -28,6 +29,8 @@ class LeaderboardOverlay : public Corvel::Core::Display::DisplayObjectContainer 
     const std::vector<LeaderboardEntry>& rows() const { return shownRows; }
 
     void onUpdate() override;
+
+    engine::Ref<Corvel::Core::Display::SimpleButton> CloseButton;
 
   private:
     void build();

@@ -3,11 +3,15 @@
 #include "data/publicMethods.h"
 #include "game/MainPage.h"
 #include "host/GameStateReader.h"
+#include "scene/ProcessState.h"
 
 namespace orbtangle {
 namespace {
 
+// A fresh process's class-wide state first: one game after another in a process must not find
+// the last one's bridge, windows or addresses.
 HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed) {
+    scene::resetProcessState();
     HostOptions o;
     o.headless = true;
     o.dataDir = dataDir;

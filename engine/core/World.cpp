@@ -288,20 +288,64 @@ void World::pointerInput(PointerAction action, Vec2 screenPoint) {
 namespace {
 
 struct PickRank {
+    const SceneObject* object;
     float z;
     int layer;
     int order;
 };
 
-// True when `a` should be picked over `b` (ties go to `a`, the later one in tree order).
+bool insideOf(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* o = object.parent(); o; o = o->parent()) {
+        if (o == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// True when `a` should be picked over `b`: nearer, then a control inside the other's object (a
+// popup's button over the popup's catch-all), then drawn on top; ties go to `a`, the later one
+// in tree order.
 bool ranksAbove(const PickRank& a, const PickRank& b) {
     if (a.z != b.z) {
         return a.z < b.z;
+    }
+    if (insideOf(*a.object, *b.object) || insideOf(*b.object, *a.object)) {
+        return insideOf(*a.object, *b.object);
     }
     if (a.layer != b.layer) {
         return a.layer > b.layer;
     }
     return a.order >= b.order;
+}
+
+// The topmost of what is drawn on the object and on its parts that take no presses of their own
+// (a button's face is a child of the pressable object). Nothing drawn ranks below every renderer.
+void raiseToDrawing(const World& world, const SceneObject& object, PickRank& rank) {
+    if (const Renderer* r = object.getComponent<Renderer>()) {
+        const int layer = world.sortingLayerIndex(r->sortingLayerName);
+        if (layer > rank.layer || (layer == rank.layer && r->sortingOrder > rank.order)) {
+            rank.layer = layer;
+            rank.order = r->sortingOrder;
+        }
+    }
+    for (const auto& child : object.children()) {
+        if (child->activeSelf() && !child->getComponent<BoxCollider2D>()) {
+            raiseToDrawing(world, *child, rank);
+        }
+    }
+}
+
+// A control stands at least as high as the controls it sits in: a popup's button, even with its
+// face drawn below the popup's art, is above whatever the popup covers.
+PickRank drawnRank(const World& world, const SceneObject& object) {
+    PickRank rank{&object, object.worldPosition().z, -1, INT_MIN};
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        if (o->getComponent<BoxCollider2D>()) {
+            raiseToDrawing(world, *o, rank);
+        }
+    }
+    return rank;
 }
 
 void sendToComponents(SceneObject& object, void (Component::*hook)()) {
@@ -338,9 +382,7 @@ BoxCollider2D* World::pick(Vec2 worldPoint) const {
         if (!box->containsWorldPoint(worldPoint)) {
             continue;
         }
-        const Renderer* r = box->sceneObject().getComponent<Renderer>();
-        PickRank rank{box->sceneObject().worldPosition().z, r ? sortingLayerIndex(r->sortingLayerName) : -1,
-                      r ? r->sortingOrder : INT_MIN};
+        const PickRank rank = drawnRank(*this, box->sceneObject());
         if (!best || ranksAbove(rank, bestRank)) {
             best = box;
             bestRank = rank;

@@ -81,8 +81,11 @@ class World {
     SceneObject* pressedObject() const { return pressed.get(); }
 
     // The collider at a world point, picked nearest to the camera first (smallest world z);
-    // at equal depth the one drawn on top wins: higher sorting layer, then higher order in
-    // layer (objects without a renderer count as below every renderer), then later in tree order.
+    // at equal depth a collider on an object inside another's object wins over it (a popup's
+    // button over the popup's catch-all); otherwise the one drawn on top: higher sorting layer,
+    // then higher order in layer, then later in tree order. A collider is drawn by the topmost
+    // renderer on its object or on the parts below it that take no presses of their own (a
+    // button's face); one with nothing drawn counts as below every renderer.
     BoxCollider2D* pick(Vec2 worldPoint) const;
 
     // --- sorting layers ---------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "engine/core/Collider.h"
 
 #include "engine/Random.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -464,6 +465,39 @@ TEST(Picking, NearestFirstThenDrawnOnTop) {
     EXPECT_EQ(world.pick({5, 5}), nullptr);
     front.setParent(&later);
     EXPECT_EQ(&world.pick({0, 0})->sceneObject(), &front);
+}
+
+// A full-screen backdrop drawn on a high layer and a button whose face (a child) is drawn above
+// it: the press belongs to the button, whatever the tree order.
+TEST(Picking, AControlRanksAsTheTopmostOfWhatIsDrawnOnIt) {
+    World world;
+    world.setSortingLayers({"Page", "Overlay"});
+    auto drawnOn = [](SceneObject& o, const char* layer, int order) {
+        auto& r = o.addComponent<SpriteRenderer>();
+        r.sortingLayerName = layer;
+        r.sortingOrder = order;
+    };
+    auto& button = world.create("button");
+    button.addComponent<BoxCollider2D>().size = {1, 1};
+    drawnOn(world.create("face", &button), "Overlay", 2);
+    auto& backdrop = world.create("backdrop");
+    backdrop.addComponent<BoxCollider2D>().size = {10, 10};
+    drawnOn(backdrop, "Overlay", 1);
+    EXPECT_EQ(&world.pick({0, 0})->sceneObject(), &button);
+    EXPECT_EQ(&world.pick({3, 3})->sceneObject(), &backdrop);
+
+    // A control inside the backdrop's object (a popup's button over its catch-all) takes the
+    // press even drawn below the backdrop's own art, and lends the backdrop nothing; a sibling
+    // drawn below the backdrop does not.
+    auto& nested = world.create("nested", &backdrop);
+    nested.addComponent<BoxCollider2D>().size = {1, 1};
+    nested.setLocalPosition({3, 3, 0});
+    drawnOn(nested, "Page", 9);
+    auto& below = world.create("below");
+    below.addComponent<BoxCollider2D>().size = {10, 10};
+    drawnOn(below, "Overlay", 0);
+    EXPECT_EQ(&world.pick({3, 3})->sceneObject(), &nested);
+    EXPECT_EQ(&world.pick({-3, -3})->sceneObject(), &backdrop);
 }
 
 TEST(Picking, RotatedBoxUsesItsOwnFrame) {
