@@ -1,6 +1,7 @@
 #pragma once
 // Collects the generated images: writes each PNG, the manifest and the bitmap-font tables.
 #include "art/images/Canvas.h"
+#include "core/fonts/Glyphs.h"
 
 #include <filesystem>
 #include <string>
@@ -44,8 +45,7 @@ struct FontTable {
 };
 
 // The glyph order of the bitmap fonts.
-inline constexpr const char* FontMode =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97/";
+inline constexpr std::string_view FontMode = Corvel::Core::Fonts::GlyphOrder;
 
 class Catalog {
   public:

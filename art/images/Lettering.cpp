@@ -37,7 +37,7 @@ double advanceOf(cairo_t* cr, const std::string& glyph, const FaceStyle& face) {
 
 // Every glyph centred on its own cell, capitals centred vertically, so that a glyph placed by its
 // centre at pen + advance / 2 lines up on a common baseline.
-GlyphSheet renderGlyphs(const std::string& glyphs, const FaceStyle& face, int cols) {
+GlyphSheet renderGlyphs(std::string_view glyphs, const FaceStyle& face, int cols) {
     const TextStyle& style = face.style;
     const Canvas scratch(1, 1);
     cairo_t* m = scratch.cr();

@@ -7,6 +7,11 @@
 
 namespace Corvel::Core::Fonts {
 
+// The glyphs of the game's two faces, in the order of their sheets. New glyphs go at the end:
+// the texts' layouts name glyphs by their place.
+inline constexpr std::string_view GlyphOrder =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97/()-_'&";
+
 // Texts and glyph orders are UTF-8: one glyph is one UTF-8 sequence, so that a letter beyond
 // ASCII (the "×" of a combo) takes one glyph like any other. A stray byte counts as one glyph.
 inline std::vector<std::string_view> splitGlyphs(std::string_view text) {

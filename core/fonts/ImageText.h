@@ -1,6 +1,7 @@
 #pragma once
 #include "core/display/DisplayObject.h"
 #include "core/fonts/FontUO.h"
+#include "core/fonts/Glyphs.h"
 #include "core/utils/ParamTable.h"
 #include "engine/core/Template.h"
 
@@ -42,8 +43,7 @@ class ImageText : public Display::DisplayObject {
 
     // The glyph order a text uses unless its layout names another: the design's 68 characters,
     // then the ones added after them, so that the blank keeps its index 67.
-    static constexpr std::string_view DefaultFontMode =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789,.!?: +\xC3\x97/";
+    static constexpr std::string_view DefaultFontMode = GlyphOrder;
 
     // Glyph assets of the two faces, one entry per glyph index; a width of 0 leaves the
     // advance to the width rules.

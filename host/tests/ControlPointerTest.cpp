@@ -100,7 +100,8 @@ class Player {
     // The centre of what the control draws, in design pixels.
     engine::Vec2 drawnCentre(const std::string& control) {
         engine::Component* top = reader.topPlace();
-        const auto found = top ? orbtangle::controlsNamed(*top, control) : std::vector<Corvel::Core::Display::DisplayObject*>{};
+        const auto found = top ? orbtangle::controlsNamed(*top, control)
+                               : std::vector<Corvel::Core::Display::DisplayObject*>{};
         DrawnArea area;
         if (!found.empty()) {
             addPictures(game.world(), found.front()->sceneObject(), area);
@@ -114,7 +115,8 @@ class Player {
         engine::World& world = game.world();
         const engine::Vec2 screen = orbtangle::designToScreen(world, drawnCentre(control));
         const engine::Camera* camera = world.mainCamera();
-        const auto* reached = camera ? world.pick(camera->screenToWorld({screen.x, screen.y, 0}).xy()) : nullptr;
+        const auto* reached =
+            camera ? world.pick(camera->screenToWorld({screen.x, screen.y, 0}).xy()) : nullptr;
         return {reader.controlCollider(control), reached};
     }
 
