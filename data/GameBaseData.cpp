@@ -17,6 +17,8 @@ namespace {
 
 // A level record string is taken into account only from this many fields on.
 constexpr std::size_t MinRecordFields = 6;
+// The name the player chose, kept apart from the device's own name.
+constexpr std::string_view PlayerNameKey = "PlayerName";
 
 std::string highScoreKey(int index) {
     return "HIGHSCORES_" + std::to_string(index);
@@ -76,7 +78,9 @@ void GameBaseData::InitGameData() {
     showhelp = publicMethods::ReadIntPrefs("showhelp", 0);
     countLaunch();
     GameConfig::GEMNUM = publicMethods::ReadIntPrefs("GemNum", 0);
-    if (Phone_Name.empty()) {
+    if (const std::string chosen = publicMethods::ReadStringPrefs(PlayerNameKey, ""); !chosen.empty()) {
+        Phone_Name = chosen;
+    } else if (Phone_Name.empty()) {
         Phone_Name = publicMethods::ReadStringPrefs("PhoneName", "");
     }
     if (UserEmails.empty()) {
@@ -362,6 +366,12 @@ void GameBaseData::SaveDataToServer() {
     client->SaveLeveStarAndScore(getHighScore(levelMode_Index),
                                  RecordString::join(levelStarAry, levelCount()),
                                  RecordString::join(levelScoreAry, levelCount()));
+}
+
+void GameBaseData::renamePlayer(const std::string& name) {
+    Phone_Name = name;
+    publicMethods::SaveStringPrefs(PlayerNameKey, name);
+    markForUpload(levelMode_Index, true);
 }
 
 void GameBaseData::SaveGemNum(bool change) {

@@ -110,6 +110,8 @@ class GameBaseData {
     int update_time = 0;
     int appId = 0;
     int tuijian_Rate = 0;
+    // Uploads the game server has acknowledged in this run: a ranking on screen asks again.
+    int acknowledgedUploads = 0;
 
     // Screen size and the design sizes; GameData installs its configuration first.
     virtual void InitAry(engine::Vec2 screenPixels);
@@ -133,6 +135,9 @@ class GameBaseData {
     void saveHighSore(int index, bool submit);
     void saveHighSore(int index, int tempHigh, bool submit);
     void SaveDataToServer();
+    // The name the player chose: kept, and carried by the next upload, which is marked waiting so
+    // that the server's ranking learns it. It wins over the device's name.
+    void renamePlayer(const std::string& name);
     void SaveScoreModeDataToServer();
     void SaveGemNum(bool change);
     void CheckSignIn();

@@ -55,6 +55,7 @@ const std::vector<ControlField>& fields() {
         field("Next", &game::LevelChear::Next),
         field("Rank", &game::LevelChear::Rank),
         field("Close", &LeaderboardOverlay::CloseButton),
+        field("Name", &LeaderboardOverlay::NameBox),
     };
     return table;
 }

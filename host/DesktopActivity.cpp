@@ -139,7 +139,7 @@ void DesktopActivity::showLeaderboard(const std::string&) {
     if (!page || overlay) {
         return;
     }
-    overlay = &LeaderboardOverlay::open(*page, {&serverRanking, &localScores});
+    overlay = &LeaderboardOverlay::open(*page, serverRanking, localScores);
 }
 
 void DesktopActivity::openPage(const std::string& argument) {

@@ -70,6 +70,30 @@ void switchSound(const GameStateReader& game) {
     }
 }
 
+// The name box takes the keys while the player types in it; otherwise Escape, Enter and Space
+// close the overlay, which takes no other key.
+bool answerOnLeaderboard(LeaderboardOverlay& board, DesktopKey key) {
+    if (NameField* field = board.editedName()) {
+        switch (key) {
+        case DesktopKey::Back:
+            field->cancel();
+            return true;
+        case DesktopKey::Confirm:
+            field->commit();
+            return true;
+        case DesktopKey::Erase:
+            field->erase();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (key == DesktopKey::Back || key == DesktopKey::Confirm || key == DesktopKey::Space) {
+        board.close();
+    }
+    return key != DesktopKey::Erase && key != DesktopKey::FullScreen;
+}
+
 std::string lowered(std::string_view name) {
     std::string text(name);
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -80,37 +104,48 @@ std::string lowered(std::string_view name) {
 
 std::optional<DesktopKey> desktopKeyNamed(std::string_view name) {
     static const std::map<std::string, DesktopKey, std::less<>> names{
-        {"escape", DesktopKey::Back},   {"p", DesktopKey::Pause},       {"m", DesktopKey::Sound},
-        {"enter", DesktopKey::Confirm}, {"space", DesktopKey::Confirm}, {"f11", DesktopKey::FullScreen},
+        {"escape", DesktopKey::Back},    {"p", DesktopKey::Pause},     {"m", DesktopKey::Sound},
+        {"enter", DesktopKey::Confirm},  {"space", DesktopKey::Space}, {"backspace", DesktopKey::Erase},
+        {"f11", DesktopKey::FullScreen},
     };
     const auto it = names.find(lowered(name));
     return it == names.end() ? std::nullopt : std::optional<DesktopKey>(it->second);
 }
 
-void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key) {
-    if (LeaderboardOverlay* board = desktop.leaderboardOverlay();
-        board && (key == DesktopKey::Back || key == DesktopKey::Confirm)) {
-        board->close();
-        return;
+bool applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key) {
+    if (LeaderboardOverlay* board = desktop.leaderboardOverlay()) {
+        return answerOnLeaderboard(*board, key);
     }
-    // A page that is sliding away or in takes no button either; the overlay takes no other key.
-    if (game.pageChanging() || desktop.leaderboardOverlay()) {
-        return;
+    // A page that is sliding away or in takes no button either.
+    if (game.pageChanging()) {
+        return key != DesktopKey::Erase && key != DesktopKey::FullScreen;
     }
     switch (key) {
     case DesktopKey::Back:
     case DesktopKey::Pause:
         togglePause(game);
-        break;
+        return true;
     case DesktopKey::Sound:
         switchSound(game);
-        break;
+        return true;
     case DesktopKey::Confirm:
+    case DesktopKey::Space:
         pressMainButton(game);
-        break;
+        return true;
+    case DesktopKey::Erase:
     case DesktopKey::FullScreen:
-        break;
+        return false;
     }
+    return false;
+}
+
+bool typeDesktopText(DesktopActivity& desktop, std::string_view text) {
+    const LeaderboardOverlay* board = desktop.leaderboardOverlay();
+    NameField* field = board ? board->editedName() : nullptr;
+    if (field) {
+        field->type(text);
+    }
+    return field != nullptr;
 }
 
 void pauseForLostFocus(const GameStateReader& game) {

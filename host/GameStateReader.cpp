@@ -64,6 +64,14 @@ const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_
     return nullptr;
 }
 
+nlohmann::json leaderboardRows(const LeaderboardOverlay& board) {
+    nlohmann::json rows = nlohmann::json::array();
+    for (const LeaderboardEntry& row : board.rows()) {
+        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
+    }
+    return rows;
+}
+
 // The music manager's loop is sounding and not muted.
 bool musicAudible() {
     const auto* stage = Corvel::Core::Display::Stage::current();
@@ -207,6 +215,13 @@ nlohmann::json GameStateReader::state() const {
                          {"movable", s->movable},
                          {"board", s->board},
                          {"busy", s->busy}};
+    }
+    if (const LeaderboardOverlay* board = leaderboard()) {
+        reply["leaderboard"] = leaderboardRows(*board);
+        if (const NameField* name = board->NameBox.get()) {
+            reply["nameBox"] = {
+                {"editing", name->editing()}, {"text", name->text()}, {"message", name->message()}};
+        }
     }
     return reply;
 }

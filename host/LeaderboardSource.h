@@ -29,17 +29,26 @@ class LeaderboardSource {
     virtual std::optional<std::vector<LeaderboardEntry>> entries() const = 0;
 };
 
-// The scores this desktop has been given, best first, each of them the player's own: the
-// overlay's rows until a server answers.
+// The scores this desktop has been given, best first, each of them the player's own under the
+// player's name: the overlay's rows until a server answers.
 class LocalLeaderboard : public LeaderboardSource {
   public:
     explicit LocalLeaderboard(const std::vector<int>& bestFirst) : scores(bestFirst) {}
     std::optional<std::vector<LeaderboardEntry>> entries() const override;
+    long long best() const { return scores.empty() ? 0 : scores.front(); }
 
+    // The player's rows before the player has given a name.
     static constexpr const char* PlayerName = "You";
 
   private:
     const std::vector<int>& scores;
 };
+
+// The rows of a ranking as the overlay shows them: its first `shown` rows and, when the player's
+// own row stands below them, that row after them. The player's row carries the better of the
+// ranking's score and `localBest` (a best not uploaded yet), ranked where that score stands among
+// the rows known, and `name` when the player has one.
+std::vector<LeaderboardEntry> withOwnRow(const std::vector<LeaderboardEntry>& ranking, long long localBest,
+                                         const std::string& name, std::size_t shown);
 
 } // namespace orbtangle

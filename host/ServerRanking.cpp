@@ -48,10 +48,10 @@ ServerLeaderboard::ServerLeaderboard(std::function<ServerEndpoint()> address, en
     : server(std::move(address)), limits(options) {}
 
 void ServerLeaderboard::refresh() {
-    answer.reset();
     request.reset();
     const ServerEndpoint endpoint = server ? server() : ServerEndpoint{};
     if (endpoint.host.empty()) {
+        answer.reset();
         return;
     }
     const GameData& game = GameData::getInstance();
@@ -60,20 +60,20 @@ void ServerLeaderboard::refresh() {
 }
 
 std::optional<std::vector<LeaderboardEntry>> ServerLeaderboard::entries() const {
-    if (request && !answer) {
+    if (request) {
         request->poll();
-        if (!request->isDone()) {
-            return std::nullopt;
+        if (request->isDone()) {
+            const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
+            answer = rows.value_or(std::vector<LeaderboardEntry>{});
+            request.reset();
         }
-        const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
-        answer = rows.value_or(std::vector<LeaderboardEntry>{});
     }
     return answer && !answer->empty() ? answer : std::nullopt;
 }
 
 bool ServerLeaderboard::settled() const {
     entries();
-    return !request || answer;
+    return !request;
 }
 
 } // namespace orbtangle

@@ -17,9 +17,10 @@ namespace orbtangle {
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit);
 // The rows of a /leaderboard answer; none when the text is not one.
 std::optional<std::vector<LeaderboardEntry>> parseRanking(std::string_view body);
-// The game server's ranking as the leaderboard overlay's source: each opening asks the server
-// again; until a usable answer is in (or when none comes) it has nothing to say, and the
-// overlay shows the next source, the local list.
+// The game server's ranking as the leaderboard overlay's source: each opening, and each upload
+// the server acknowledges while it is open, asks the server again. The rows of the last answer
+// stay until the next is in; without a usable answer it has nothing to say, and the overlay shows
+// the local list.
 class ServerLeaderboard : public LeaderboardSource {
   public:
     static constexpr int Rows = 10;
@@ -35,7 +36,7 @@ class ServerLeaderboard : public LeaderboardSource {
   private:
     std::function<ServerEndpoint()> server;
     engine::HttpOptions limits;
-    std::shared_ptr<engine::HttpRequest> request;
+    mutable std::shared_ptr<engine::HttpRequest> request;
     mutable std::optional<std::vector<LeaderboardEntry>> answer;
 };
 

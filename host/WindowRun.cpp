@@ -87,6 +87,24 @@ class PointerCursor : public engine::Component {
     engine::Ref<Corvel::Core::Display::SimpleButton> hovered;
 };
 
+// SDL's text input (with the system's input methods and on-screen keyboard) is on while the
+// player types a name and off otherwise, so that keys stay keys.
+class TextInputSwitch : public engine::Component {
+  public:
+    explicit TextInputSwitch(DesktopActivity& of) : desktop(of) { SDL_StopTextInput(); }
+
+    void onUpdate() override {
+        const LeaderboardOverlay* board = desktop.leaderboardOverlay();
+        const bool typing = board && board->editedName();
+        if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            typing ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
+    }
+
+  private:
+    DesktopActivity& desktop;
+};
+
 // The desktop key of an SDL key press; Alt+Enter is full screen.
 std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers) {
     const bool alt = (modifiers & KMOD_ALT) != 0;
@@ -101,7 +119,9 @@ std::optional<DesktopKey> desktopKeyFor(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_KP_ENTER:
         return alt ? DesktopKey::FullScreen : DesktopKey::Confirm;
     case SDLK_SPACE:
-        return DesktopKey::Confirm;
+        return DesktopKey::Space;
+    case SDLK_BACKSPACE:
+        return DesktopKey::Erase;
     case SDLK_F11:
         return DesktopKey::FullScreen;
     default:
@@ -161,11 +181,18 @@ int runWindow(const HostOptions& options) {
     engine::AudioOutput::install(&audio);
     const GameStateReader game(world);
     backend.eventListener = [&game, &runtime, &backend](const SDL_Event& event) {
-        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (const auto key = desktopKeyFor(event.key.keysym.sym, event.key.keysym.mod)) {
-                *key == DesktopKey::FullScreen ? backend.toggleFullScreen()
-                                               : applyDesktopKey(game, runtime.activity(), *key);
+        const auto key = event.type == SDL_KEYDOWN ? desktopKeyFor(event.key.keysym.sym, event.key.keysym.mod)
+                                                   : std::nullopt;
+        // A held Backspace erases on; a held key repeats nothing else.
+        if (key && (!event.key.repeat || *key == DesktopKey::Erase)) {
+            if (*key == DesktopKey::FullScreen) {
+                backend.toggleFullScreen();
+            } else {
+                applyDesktopKey(game, runtime.activity(), *key);
             }
+        }
+        if (event.type == SDL_TEXTINPUT) {
+            typeDesktopText(runtime.activity(), event.text.text);
         }
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                                               event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
@@ -173,6 +200,7 @@ int runWindow(const HostOptions& options) {
         }
     };
     world.create("DesktopCursor").addComponent<PointerCursor>();
+    world.create("DesktopTextInput").addComponent<TextInputSwitch>(runtime.activity());
     AutoplayBot* bot = options.autoplay ? &world.create("Autoplay").addComponent<AutoplayBot>() : nullptr;
 
     bool open = true;

@@ -197,6 +197,9 @@ void PhoneInterface::onUploadReply(const engine::HttpRequest& reply) {
     auto parsed = body ? parseReply(*body) : std::nullopt;
     if (parsed) {
         SaveKeyValue("iosid", *body, parsed->data);
+        if (parsed->state == "success") {
+            ++game().acknowledgedUploads;
+        }
     }
 }
 

@@ -78,14 +78,6 @@ json advertsShown(const AdvertPlaceholders& places) {
     return list;
 }
 
-json leaderboardRows(const LeaderboardOverlay& board) {
-    json rows = json::array();
-    for (const LeaderboardEntry& row : board.rows()) {
-        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
-    }
-    return rows;
-}
-
 } // namespace
 
 DriveSession::DriveSession(GameRuntime& r, engine::HeadlessBackend& b)
@@ -99,7 +91,8 @@ const std::map<std::string, DriveSession::Command, std::less<>>& DriveSession::c
         {"state", &DriveSession::state},     {"screenshot", &DriveSession::screenshot},
         {"focus", &DriveSession::focus},     {"host", &DriveSession::host},
         {"message", &DriveSession::message}, {"log", &DriveSession::log},
-        {"prefs", &DriveSession::prefs},     {"quit", &DriveSession::quit},
+        {"prefs", &DriveSession::prefs},     {"text", &DriveSession::typeText},
+        {"quit", &DriveSession::quit},
     };
     return table;
 }
@@ -197,14 +190,19 @@ json DriveSession::key(const json& command) {
     return done();
 }
 
+// As typed on the keyboard: only a name box being edited takes it.
+json DriveSession::typeText(const json& command) {
+    if (!typeDesktopText(runtime.activity(), text(command, "text"))) {
+        throw Refused("no name box is taking text");
+    }
+    return done();
+}
+
 json DriveSession::state(const json&) {
     json reply = done();
     reply.update(stateReader.state());
     reply["fullScreen"] = fullScreen;
     reply["adverts"] = advertsShown(runtime.activity().adverts());
-    if (const LeaderboardOverlay* board = runtime.activity().leaderboardOverlay()) {
-        reply["leaderboard"] = leaderboardRows(*board);
-    }
     return reply;
 }
 

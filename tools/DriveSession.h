@@ -39,6 +39,7 @@ class DriveSession {
     nlohmann::json release(const nlohmann::json& command);
     nlohmann::json tap(const nlohmann::json& command);
     nlohmann::json key(const nlohmann::json& command);
+    nlohmann::json typeText(const nlohmann::json& command);
     nlohmann::json state(const nlohmann::json& command);
     nlohmann::json screenshot(const nlohmann::json& command);
     nlohmann::json focus(const nlohmann::json& command);

@@ -187,10 +187,8 @@ int main() {
     page->backend->keyListener = [](std::string_view name) {
         // Full screen is the browser's own business.
         const auto key = desktopKeyNamed(name);
-        if (key && *key != DesktopKey::FullScreen) {
-            applyDesktopKey(*page->reader, page->runtime->activity(), *key);
-        }
-        return key.has_value() && *key != DesktopKey::FullScreen;
+        return key && *key != DesktopKey::FullScreen &&
+               applyDesktopKey(*page->reader, page->runtime->activity(), *key);
     };
     world.create("PauseWhenAway").addComponent<PauseWhenAway>();
     page->backend->run([] { page->audio->pump(); });

@@ -230,6 +230,19 @@ Effect closesOnto(std::string beneath) {
     };
 }
 
+// The box takes typing, and Enter keeps the name.
+void takesAName(Player& p, const json&) {
+    p.step(1);
+    ASSERT_EQ(p.state()["nameBox"]["editing"], true);
+    EXPECT_EQ(p.inProcess().send({{"cmd", "text"}, {"text", "Ann"}})["ok"], true);
+    p.inProcess().send({{"cmd", "key"}, {"key", "Enter"}});
+    p.step(1);
+    const json box = p.state()["nameBox"];
+    EXPECT_EQ(box["editing"], false);
+    EXPECT_EQ(box["text"], "Ann");
+    EXPECT_EQ(p.inProcess().send({{"cmd", "prefs"}})["prefs"]["PlayerName"], "Ann");
+}
+
 struct PointerCase {
     std::string place;
     std::string control;
@@ -266,6 +279,7 @@ const std::vector<PointerCase>& pointerCases() {
         {"LevelChear", "Next", cleared, startsNextLevel},
         {"LevelChear", "Rank", cleared, opens("LeaderboardOverlay")},
         {"Popup", "close", thanksNote, opens("MenuPage")},
+        {"LeaderboardOverlay", "Name", ranking(menu, "RankBtn"), takesAName},
         {"LeaderboardOverlay", "Close", ranking(menu, "RankBtn"), closesOnto("MenuPage")},
         {"LeaderboardOverlay", "Close", ranking(paused, "Rank"), closesOnto("PausedWin")},
         {"LeaderboardOverlay", "Close", ranking(cleared, "Rank"), closesOnto("LevelChear")},
