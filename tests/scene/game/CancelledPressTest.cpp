@@ -16,7 +16,9 @@ constexpr engine::Vec2 PauseButton{420, 40};
 // never in a release: nothing it started may be completed.
 class CancelledPress : public GamePageTest {
   protected:
-    void cancelAt(engine::Vec2 flash) { world->pointerInput(engine::PointerAction::Cancel, screenAt(flash.x, flash.y)); }
+    void cancelAt(engine::Vec2 flash) {
+        world->pointerInput(engine::PointerAction::Cancel, screenAt(flash.x, flash.y));
+    }
 };
 
 TEST_F(CancelledPress, OfALineThatWouldScoreGlidesTheLineBackAndPlaysNothing) {
