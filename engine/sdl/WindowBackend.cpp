@@ -76,7 +76,6 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) {
         SDL_SetWindowMinimumSize(window, config.minimumWidth, config.minimumHeight);
-        fitFrame();
     }
     renderer = window ? createRenderer(window, vsync) : nullptr;
     if (!renderer) {
@@ -109,11 +108,15 @@ int WindowBackend::display() const {
     return std::max(0, SDL_GetWindowDisplayIndex(window));
 }
 
-// Once the window manager has framed the window its frame is known: a frame other than the
-// assumed one places the window again.
+// The window manager frames the window a little after it is shown; until then the borders read
+// as none. Once they are known, a frame other than the assumed one places the window again.
 void WindowBackend::fitFrame() {
     const std::optional<FrameBorders> frame = frameOf(window);
-    if (frame && *frame != AssumedFrame) {
+    if (!frame || *frame == FrameBorders{}) {
+        return;
+    }
+    framed = true;
+    if (*frame != AssumedFrame) {
         moveTo(placement(display(), *frame, {config.windowWidth, config.windowHeight}, std::nullopt));
     }
 }
@@ -145,11 +148,16 @@ void WindowBackend::enterFullScreen() {
     SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// Window managers put a window back where they like; it goes back where it was, kept inside the
-// display's usable area.
 void WindowBackend::leaveFullScreen() {
     SDL_SetWindowFullscreen(window, 0);
-    if (windowed) {
+    restoreWindowed();
+}
+
+// Window managers put a window back where they like, some after the window has asked for its
+// place; so it asks again once its windowed size is back. It goes back where it was, kept inside
+// the display's usable area.
+void WindowBackend::restoreWindowed() {
+    if (windowed && !fullScreen()) {
         moveTo(placement(display(), frameOf(window).value_or(AssumedFrame),
                          {windowed->width, windowed->height}, ScreenPoint{windowed->x, windowed->y}));
     }
@@ -233,6 +241,9 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
         const Uint32 started = SDL_GetTicks();
         if (!pumpEvents()) {
             return false;
+        }
+        if (!framed) {
+            fitFrame();
         }
         scene.step();
         const Uint32 spent = SDL_GetTicks() - started;
@@ -333,6 +344,10 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateScreen();
+        if (!fullScreen()) {
+            restoreWindowed();
+            windowed.reset();
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         scene.notifyFocus(true);

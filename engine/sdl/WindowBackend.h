@@ -86,6 +86,7 @@ class WindowBackend : public FrameDrawer {
     void fitFrame();
     void enterFullScreen();
     void leaveFullScreen();
+    void restoreWindowed();
     void setIcon();
     void drawBars();
     SDL_Texture* loadBar(const std::filesystem::path& art) const;
@@ -100,6 +101,7 @@ class WindowBackend : public FrameDrawer {
     DrawList list;
     Viewport viewport;
     std::optional<SDL_FingerID> finger;
+    bool framed = false;
     // Where the client area stood before full screen.
     std::optional<ScreenRect> windowed;
     SDL_Texture* leadingBar = nullptr;

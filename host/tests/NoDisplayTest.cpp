@@ -46,7 +46,7 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
 
 // The program as a player starts it from a terminal, its standard error kept in a file.
 Outcome runProgram(std::vector<std::string> arguments, std::vector<std::string> environment,
-               const std::filesystem::path& errorFile) {
+                   const std::filesystem::path& errorFile) {
     arguments.insert(arguments.begin(), ORBTANGLE_EXECUTABLE);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
@@ -96,18 +96,19 @@ TEST_P(NoDisplay, SaysSoAndExitsWithoutSavingAnything) {
     EXPECT_TRUE(!std::filesystem::exists(data) || std::filesystem::is_empty(data));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktop, NoDisplay,
-    ::testing::Values(NoDisplayCase{"BothUnset", {}, {}},
-                      NoDisplayCase{"BothEmpty", {"DISPLAY=", "WAYLAND_DISPLAY="}, {}},
-                      // SDL's own choice of driver does not make a display appear.
-                      NoDisplayCase{"OffscreenDriverAsked", {"SDL_VIDEODRIVER=offscreen"}, {"--frames", "5"}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Desktop, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"BothUnset", {}, {}},
+                                           NoDisplayCase{"BothEmpty", {"DISPLAY=", "WAYLAND_DISPLAY="}, {}},
+                                           // SDL's own choice of driver does not make a display appear.
+                                           NoDisplayCase{"OffscreenDriverAsked",
+                                                         {"SDL_VIDEODRIVER=offscreen"},
+                                                         {"--frames", "5"}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WithoutADisplay, HeadlessRunsGoOn) {
     testsupport::ScratchFolder scratch;
     const Outcome run = runProgram({"--headless", "--frames", "3", "--data-dir", (scratch / "data").string()},
-                               environmentWithoutDisplay({}), scratch / "errors.txt");
+                                   environmentWithoutDisplay({}), scratch / "errors.txt");
     EXPECT_EQ(run.status, 0) << run.errors;
 }
 
