@@ -17,8 +17,8 @@ constexpr engine::Color HaloColour{0.07f, 0.03f, 0.16f, 1};
 // Design pixels at scale 1, around the face and a little more below it, as a shadow falls.
 constexpr std::array<engine::Vec2, 5> HaloOffsets{{{-2, 0}, {2, 0}, {0, -2}, {0, 2}, {1.5f, 3}}};
 
-ImageText* caption(Corvel::Core::Display::DisplayObjectContainer& holder, const std::string& text, float scale,
-                   int sortId, engine::Vec2 offset) {
+ImageText* caption(Corvel::Core::Display::DisplayObjectContainer& holder, const std::string& text,
+                   float scale, int sortId, engine::Vec2 offset) {
     Corvel::Core::Display::Stage* stage =
         holder.stage() ? holder.stage() : Corvel::Core::Display::Stage::current();
     if (!stage) {
