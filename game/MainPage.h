@@ -155,6 +155,9 @@ class MainPage : public PageInterface {
     void onMoveInBlock();
     void onMoveOutBlock();
     void MouseUpHandle();
+    // The system took the press away: the line glides back, nothing is played.
+    void MouseCancelHandle();
+    void stopHearingTheDragEnd();
     void onRollBlockBack();
     // The cell whose home holds the point (board coordinates), or null.
     gelenSatis* FindBlockAtPostion(float xx, float yy) const;

@@ -2,7 +2,6 @@
 #include "core/display/MovieClip.h"
 #include "core/display/Stage.h"
 #include "core/events/Event.h"
-#include "core/events/MouseEvent.h"
 #include "core/events/TimerEvent.h"
 #include "core/utils/Timer.h"
 #include "data/GameConfig.h"
@@ -19,7 +18,6 @@ namespace game {
 
 using Corvel::Core::Events::DataEventHandlerFunction;
 using Corvel::Core::Events::Event;
-using Corvel::Core::Events::MouseEvent;
 using Corvel::Core::Events::TimerEvent;
 using Corvel::Core::Utils::paramTable;
 using Corvel::Core::Utils::Timer;
@@ -237,7 +235,7 @@ void MainPage::searchMovesIfPending() {
 
 void MainPage::resetGame() {
     stopMouseBoardFrames();
-    MouseBoard->removeEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::MouseUpHandle));
+    stopHearingTheDragEnd();
     moveInfo.reset();
     disposeInfo.reset();
     // A pause or a fall of the dropped step must not act on the new board.

@@ -1,10 +1,10 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/MovieClip.h"
 #include "core/display/Stage.h"
-#include "core/fonts/ImageText.h"
 #include "data/GameConfig.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "game/Lettering.h"
 #include "game/MainPage.h"
 #include "game/RisingCaption.h"
 #include "game/gelenSatis.h"
@@ -17,8 +17,6 @@
 #include <utility>
 
 namespace game {
-
-using Corvel::Core::Fonts::ImageText;
 
 namespace {
 
@@ -42,6 +40,7 @@ constexpr float PulseGrowth = 0.22f;
 constexpr engine::Color Warm{1.0f, 0.55f, 0.32f, 1.0f};
 constexpr float LabelScale = 0.62f;
 constexpr float TargetScale = 0.66f;
+constexpr int LabelOrder = 8;
 
 } // namespace
 
@@ -200,16 +199,7 @@ void MainPage::writeTarget() {
 }
 
 void MainPage::writeCaption(DisplayObjectContainer& holder, const std::string& text, float scale) {
-    Corvel::Core::Display::Stage* stageNow = stage() ? stage() : Corvel::Core::Display::Stage::current();
-    if (stageNow) {
-        stageNow->addCaption(&holder, "font1", text,
-                             Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                              {"fontWidth", 17.0f},
-                                                              {"sortLayer", "GroundLayer"},
-                                                              {"sortId", 8},
-                                                              {"scale", scale},
-                                                              {"align", ImageText::alignCenter}}));
-    }
+    Lettering::write(holder, text, scale, LabelOrder);
 }
 
 } // namespace game

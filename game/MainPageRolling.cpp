@@ -76,6 +76,7 @@ void MainPage::startMove() {
     grab = cell;
     bound = getBounds(*cell);
     MouseBoard->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::MouseUpHandle));
+    MouseBoard->addEventListener(MouseEvent::MOUSE_CANCEL, pageHandler(&MainPage::MouseCancelHandle));
     MouseBoard->setMouseEnabled(true);
     runOnMouseBoard(&MainPage::onMoveInBlock);
 }
@@ -178,8 +179,21 @@ void MainPage::showLineAt(const rules::DirObj& shown) {
 
 // --- the release -----------------------------------------------------------------------------------------
 
-void MainPage::MouseUpHandle() {
+void MainPage::stopHearingTheDragEnd() {
     MouseBoard->removeEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::MouseUpHandle));
+    MouseBoard->removeEventListener(MouseEvent::MOUSE_CANCEL, pageHandler(&MainPage::MouseCancelHandle));
+}
+
+void MainPage::MouseCancelHandle() {
+    stopHearingTheDragEnd();
+    stopMouseBoardFrames();
+    if (moveInfo) {
+        runOnMouseBoard(&MainPage::onRollBlockBack);
+    }
+}
+
+void MainPage::MouseUpHandle() {
+    stopHearingTheDragEnd();
     stopMouseBoardFrames();
     if (!moveInfo) {
         return;

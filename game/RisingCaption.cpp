@@ -1,16 +1,11 @@
 #include "game/RisingCaption.h"
 
-#include "core/display/Stage.h"
-#include "core/fonts/ImageText.h"
-#include "core/utils/ParamTable.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
 
 namespace game {
-
-using Corvel::Core::Fonts::ImageText;
 
 namespace {
 
@@ -23,16 +18,7 @@ constexpr float FadeFrom = 0.5f;
 
 void RisingCaption::start(const std::string& text, const Motion& chosen) {
     motion = chosen;
-    Corvel::Core::Display::Stage* stageNow = stage() ? stage() : Corvel::Core::Display::Stage::current();
-    if (stageNow) {
-        stageNow->addCaption(this, "font1", text,
-                             Corvel::Core::Utils::paramTable({{"offY", -12.0f},
-                                                              {"fontWidth", 17.0f},
-                                                              {"sortLayer", "GroundLayer"},
-                                                              {"sortId", CaptionOrder},
-                                                              {"scale", motion.scale},
-                                                              {"align", ImageText::alignCenter}}));
-    }
+    lettering = Lettering::write(*this, text, motion.scale, CaptionOrder);
     born = world().clock().now();
     startY = y();
     running = true;
@@ -47,8 +33,9 @@ void RisingCaption::onLateUpdate() {
     const float eased = 1 - (1 - t) * (1 - t);
     setY(startY - motion.rise * eased);
     // Tinting walks the caption's glyphs: only while it fades.
-    if (const float faded = t < FadeFrom ? 1 : 1 - (t - FadeFrom) / (1 - FadeFrom); faded != alpha()) {
-        setAlpha(faded);
+    if (const float faded = t < FadeFrom ? 1 : 1 - (t - FadeFrom) / (1 - FadeFrom); faded != shownAlpha) {
+        shownAlpha = faded;
+        lettering.setAlpha(faded);
     }
     if (t >= 1) {
         running = false;

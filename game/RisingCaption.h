@@ -1,5 +1,6 @@
 #pragma once
 #include "core/display/DisplayObjectContainer.h"
+#include "game/Lettering.h"
 
 #include <string>
 
@@ -21,6 +22,8 @@ class RisingCaption : public Corvel::Core::Display::DisplayObjectContainer {
 
   private:
     Motion motion;
+    Lettering lettering;
+    float shownAlpha = 1;
     double born = 0;
     float startY = 0;
     bool running = false;

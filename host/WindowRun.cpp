@@ -14,6 +14,7 @@
 #include "scene/PageTemplates.h"
 #include "tools/Bot.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace orbtangle {
@@ -159,7 +160,16 @@ void rememberSize(const engine::WindowBackend& backend) {
     settings.save(DesktopSettings::defaultFile());
 }
 
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
 } // namespace
+
+bool displayNamed() {
+    return variableSet("DISPLAY") || variableSet("WAYLAND_DISPLAY");
+}
 
 int runWindow(const HostOptions& options) {
     WindowPresenter presenter;

@@ -7,4 +7,9 @@ namespace orbtangle {
 // hand cursor over buttons and the desktop's dialogs and browser. The exit status of the program.
 int runWindow(const HostOptions& options);
 
+// A window needs a display server named by DISPLAY (X) or WAYLAND_DISPLAY; without one SDL would
+// fall back to drawing offscreen, a window nobody sees.
+bool displayNamed();
+constexpr const char* NoDisplayText = "no display: set DISPLAY, or run with --headless";
+
 } // namespace orbtangle

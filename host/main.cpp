@@ -25,8 +25,14 @@ int main(int argc, char** argv) {
         std::printf("%s\n", VersionText);
         return 0;
     }
+    // The review sheet draws offscreen, window or not.
+    const bool windowed = !options.headless && !options.reviewSheet;
+    // Before anything is written: a run without a window saves nothing.
+    if (windowed && !displayNamed()) {
+        std::fprintf(stderr, "%s\n", NoDisplayText);
+        return 1;
+    }
     engine::AppInfo::use(desktopApp());
     prepareProcess(options);
-    // The review sheet draws offscreen, window or not.
-    return options.headless || options.reviewSheet ? runHeadless(options) : runWindow(options);
+    return windowed ? runWindow(options) : runHeadless(options);
 }

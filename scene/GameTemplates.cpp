@@ -170,7 +170,7 @@ void addClockColon(engine::World& world, engine::SceneObject& parent) {
     }
     auto& colon = makeSprite(world, "ClockColon", "font1", &parent,
                              onLayer(PageLayer, PageOrder::Caption, static_cast<int>(index) + 1));
-    colon.setLocalPosition({-0.06f, 0.02f, 0});
+    colon.setLocalPosition({-0.11f, 0.02f, 0});
 }
 
 void addSoundAndClock(engine::World& world, game::MainPage& page) {
@@ -193,7 +193,7 @@ void addSoundAndClock(engine::World& world, game::MainPage& page) {
     ScoreDisplayLayout seconds = digits("ScoreNum", 2, ScorePitch, PageLayer, PageOrder::Caption);
     seconds.showAll = true;
     seconds.currentScore = StartSeconds;
-    page.SecNum = &numberDisplay(world, "SecNum", object, {ClockAt.x + 17, ClockAt.y}, seconds);
+    page.SecNum = &numberDisplay(world, "SecNum", object, {ClockAt.x + 19, ClockAt.y}, seconds);
 }
 
 game::MainPage& buildGamePage(engine::World& world) {

@@ -5,12 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-log=$(mktemp)
-if ! dir=$(scripts/build.sh --release 2>"$log" | tail -n 1); then
-  cat "$log" >&2
-  rm -f "$log"
-  exit 1
-fi
-rm -f "$log"
+# The build shows its progress: the first one takes minutes.
+dir=$(scripts/build.sh --release | tail -n 1)
 scripts/local-server.sh "$dir" "$@"
 exec "$dir/host/orbtangle" "$@"

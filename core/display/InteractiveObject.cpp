@@ -109,4 +109,8 @@ void InteractiveObject::onPointerUp() {
     dispatchEvent(MouseEvent::MOUSE_UP);
 }
 
+void InteractiveObject::onPointerCancel() {
+    dispatchEvent(MouseEvent::MOUSE_CANCEL);
+}
+
 } // namespace Corvel::Core::Display

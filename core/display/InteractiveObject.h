@@ -12,8 +12,8 @@ struct Rectangle {
 };
 
 // A display object that takes pointer input: the engine's press, drag and release on its
-// collider become MouseEvent.MOUSE_DOWN, MOUSE_MOVE, MOUSE_UP and DOUBLE_CLICK. Nothing is
-// forwarded to parents or children.
+// collider become MouseEvent.MOUSE_DOWN, MOUSE_MOVE, MOUSE_UP and DOUBLE_CLICK, and a cancelled
+// press MOUSE_CANCEL. Nothing is forwarded to parents or children.
 class InteractiveObject : public DisplayObject {
   public:
     // Reads true only while input is wanted and the collider is enabled.
@@ -38,6 +38,7 @@ class InteractiveObject : public DisplayObject {
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
+    void onPointerCancel() override;
 
   private:
     template <class Handler> void addWithDragRule(std::string_view eventName, Handler handler);

@@ -30,16 +30,25 @@ void SimpleButton::onPointerDrag() {
 
 // The lock is on before MOUSE_UP goes out, so the page's handler runs with the button locked.
 void SimpleButton::onPointerUp() {
+    showUpLook();
+    if (_button_needwait) {
+        lockInput();
+    }
+    InteractiveObject::onPointerUp();
+}
+
+void SimpleButton::onPointerCancel() {
+    showUpLook();
+    InteractiveObject::onPointerCancel();
+}
+
+void SimpleButton::showUpLook() {
     if (MovieClip* face = faceClip()) {
         face->gotoAndStop(_button_upframe);
     }
     if (alpha() != 1) {
         setAlpha(1);
     }
-    if (_button_needwait) {
-        lockInput();
-    }
-    InteractiveObject::onPointerUp();
 }
 
 void SimpleButton::setHovered(bool over) {

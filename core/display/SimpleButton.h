@@ -42,6 +42,8 @@ class SimpleButton : public InteractiveObject {
     void onPointerDown() override;
     void onPointerDrag() override;
     void onPointerUp() override;
+    // Back to the up look, unlocked: a cancelled press is no click.
+    void onPointerCancel() override;
     // A desktop pointer resting on the button without a press shows the over frame; moving
     // off shows the up frame again.
     void setHovered(bool over);
@@ -51,6 +53,7 @@ class SimpleButton : public InteractiveObject {
     MovieClip* faceClip() const;
     // Shows `frame` when the face clip has more than `fewerFrames` frames.
     void showFaceFrameBeyond(std::int32_t frame, std::int32_t fewerFrames);
+    void showUpLook();
     Events::EventHandlerFunction waitHandler();
     void lockInput();
     void ButtonWaitFrameHandle();

@@ -38,11 +38,20 @@ void TweenButton::onPointerDown() {
 }
 
 void TweenButton::onPointerUp() {
+    riseBack();
+    SimpleButton::onPointerUp();
+}
+
+void TweenButton::onPointerCancel() {
+    riseBack();
+    SimpleButton::onPointerCancel();
+}
+
+void TweenButton::riseBack() {
     _tweencansettype = true;
     if (_tweenButtonUptype == TweenButtonType::MoveToFromTopToButton) {
         moveToFlashY(_tween_source_y);
     }
-    SimpleButton::onPointerUp();
 }
 
 void TweenButton::moveToFlashY(float target) {

@@ -23,10 +23,12 @@ class TweenButton : public SimpleButton {
     void onStart() override;
     void onPointerDown() override;
     void onPointerUp() override;
+    void onPointerCancel() override;
 
   private:
     // The one call into the tween facility: a move of the Flash y.
     void moveToFlashY(float target);
+    void riseBack();
 
     float _tween_source_y = 0;
     TweenButtonType _tweenButtonDowntype = TweenButtonType::MoveToFromButtonToTop;

@@ -47,6 +47,8 @@ class Component : public Object {
     virtual void onPointerDown() {}
     virtual void onPointerDrag() {}
     virtual void onPointerUp() {}
+    // The press ended without a release; what it started is undone rather than completed.
+    virtual void onPointerCancel() {}
     virtual void onApplicationFocus(bool /*focused*/) {}
     virtual void onApplicationQuit() {}
 

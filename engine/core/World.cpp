@@ -413,11 +413,10 @@ void World::deliverPointerInput() {
             break;
         }
         case PointerAction::Release:
-            held = false;
-            if (SceneObject* o = pressed.get()) {
-                pressed = nullptr;
-                sendToComponents(*o, &Component::onPointerUp);
-            }
+            endPress(&Component::onPointerUp);
+            break;
+        case PointerAction::Cancel:
+            endPress(&Component::onPointerCancel);
             break;
         }
     }
@@ -425,6 +424,14 @@ void World::deliverPointerInput() {
         if (SceneObject* o = pressed.get()) {
             sendToComponents(*o, &Component::onPointerDrag);
         }
+    }
+}
+
+void World::endPress(void (Component::*hook)()) {
+    held = false;
+    if (SceneObject* o = pressed.get()) {
+        pressed = nullptr;
+        sendToComponents(*o, hook);
     }
 }
 

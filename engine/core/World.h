@@ -28,11 +28,12 @@ class FrameDrawer {
 // reports that it is done, or until its owner is gone.
 using RoutineStep = std::function<bool()>;
 
-// What the pointer did: every backend's mouse, touch or script input comes down to these.
-enum class PointerAction { Press, Move, Release };
+// What the pointer did: every backend's mouse, touch or script input comes down to these. Cancel
+// ends a press that the system took away (a phone's gesture): no release is delivered.
+enum class PointerAction { Press, Move, Release, Cancel };
 
 // Owns the scene and runs the frame:
-//   1. pointer press / drag / release to the picked collider's object, then host messages;
+//   1. pointer press / drag / release / cancel to the picked collider's object, then host messages;
 //   2. start hooks of new components;  3. update;  4. routines;  5. late update;
 //   then drawing, then the frame-end work. Objects marked for destruction are torn down at the
 //   end of every phase.
@@ -135,6 +136,8 @@ class World {
     void sceneChanged() { ++sceneVersion; }
 
     void deliverPointerInput();
+    // The pressed object hears `hook` (its release or its cancel), and nothing is held after.
+    void endPress(void (Component::*hook)());
     void deliverHostMessages();
     void runStarts();
     void runUpdates();

@@ -128,7 +128,102 @@ std::size_t plainRunLength(std::string_view text) {
     return length;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool startsNumber(char c) {
+    return c == '-' || isDigit(c);
+}
+
+std::size_t numberTokenLength(std::string_view text) {
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) {
+        return !startsNumber(c) && c != '+' && c != '.' && c != 'e' && c != 'E';
+    });
+    return static_cast<std::size_t>(end - text.begin());
+}
+
+// JSON's number grammar: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool isJsonNumber(std::string_view text) {
+    std::size_t i = 0;
+    const auto skip = [&](auto accepted) {
+        const std::size_t start = i;
+        while (i < text.size() && accepted(text[i])) {
+            ++i;
+        }
+        return i > start;
+    };
+    const auto skipOne = [&](std::string_view accepted) {
+        if (i < text.size() && accepted.find(text[i]) != std::string_view::npos) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+    skipOne("-");
+    if (!skipOne("0") && !skip(isDigit)) {
+        return false;
+    }
+    if (skipOne(".") && !skip(isDigit)) {
+        return false;
+    }
+    if (skipOne("eE")) {
+        skipOne("+-");
+        if (!skip(isDigit)) {
+            return false;
+        }
+    }
+    return i == text.size();
+}
+
+// The parser's own verdict on a well-formed number, so that exactly the numbers it refuses for
+// their size are replaced and a malformed one still makes the document invalid.
+bool isBeyondDoubleRange(std::string_view number) {
+    if (!isJsonNumber(number)) {
+        return false;
+    }
+    try {
+        [[maybe_unused]] const auto parsed = nlohmann::json::parse(number);
+        return false;
+    } catch (const nlohmann::json::out_of_range&) {
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+// Length of the string starting with the quote at the start of `text`, quotes included.
+std::size_t stringTokenLength(std::string_view text) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
 } // namespace
+
+std::string withHugeNumbersAsNull(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        std::size_t length = 1;
+        if (rest[0] == '"') {
+            length = stringTokenLength(rest);
+        } else if (startsNumber(rest[0])) {
+            length = numberTokenLength(rest);
+        }
+        const std::string_view token = rest.substr(0, length);
+        out += startsNumber(token[0]) && isBeyondDoubleRange(token) ? "null" : token;
+        i += length;
+    }
+    return out;
+}
 
 std::string withRepairedStrings(std::string_view text) {
     std::string out;

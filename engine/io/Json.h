@@ -21,6 +21,10 @@ std::optional<nlohmann::json> parseJson(std::string_view text, std::size_t maxBy
 // not make a whole document unreadable. Anything else is left as it is.
 std::string withRepairedStrings(std::string_view text);
 
+// The same text with every number beyond the range of a double (1e400, -1e999) written as null,
+// which the parser would otherwise refuse along with the whole document.
+std::string withHugeNumbersAsNull(std::string_view text);
+
 // The member, or nullptr when `object` is absent, not an object or has no such member.
 const nlohmann::json* jsonMember(const nlohmann::json* object, std::string_view name);
 const nlohmann::json* jsonMember(const nlohmann::json& object, std::string_view name);

@@ -182,7 +182,7 @@ void Prefs::flush() {
 
 // Key by key, so that one odd value costs only its own key.
 std::optional<Prefs::Contents> Prefs::parse(std::string_view text) {
-    auto document = parseJson(withRepairedStrings(text), Files::DefaultReadLimit);
+    auto document = parseJson(withHugeNumbersAsNull(withRepairedStrings(text)), Files::DefaultReadLimit);
     if (!document || !document->is_object()) {
         return std::nullopt;
     }

@@ -17,8 +17,8 @@ namespace engine {
 // file holds either the previous or the new contents.
 //
 // Reading goes key by key, so one odd value never costs the others: a value that is neither a
-// 32-bit integer nor a string (true, null, a list, 1.5, 4294967296) reads as absent for that key
-// alone, and a whole number written as a float (123456.0) reads as the integer. Bytes that are not
+// 32-bit integer nor a string (true, null, a list, 1.5, 4294967296, 1e400) reads as absent for that
+// key alone, and a whole number written as a float (123456.0) reads as the integer. Bytes that are not
 // UTF-8 and unpaired surrogate escapes become U+FFFD. Only a file that cannot be read or is not a
 // JSON object at all is kept aside as "<file>.corrupt-<time>", logged, and the store starts empty.
 //

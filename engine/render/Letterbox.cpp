@@ -27,6 +27,27 @@ WindowSize openingSize(WindowSize area, WindowSize design, WindowSize remembered
     return size;
 }
 
+namespace {
+
+// The nearest of [low, high] to value; low when the range is empty (a window larger than the
+// area keeps its top left corner in it).
+int keptWithin(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
+} // namespace
+
+ScreenRect placeWindow(ScreenRect usable, FrameBorders frame, const WindowRequest& request) {
+    const WindowSize area{usable.width - frame.left - frame.right, usable.height - frame.top - frame.bottom};
+    const WindowSize size = openingSize(area, request.design, request.remembered, request.minimum);
+    const int left = usable.x + frame.left;
+    const int top = usable.y + frame.top;
+    const int x = request.at ? request.at->x : left + (area.width - size.width) / 2;
+    const int y = request.at ? request.at->y : top + (area.height - size.height) / 2;
+    return {keptWithin(x, left, left + area.width - size.width),
+            keptWithin(y, top, top + area.height - size.height), size.width, size.height};
+}
+
 Vec2 windowToScreen(Vec2 windowPoint, Vec2 windowSize, Vec2 outputSize, const Viewport& viewport) {
     const float sx = windowSize.x > 0 ? outputSize.x / windowSize.x : 1;
     const float sy = windowSize.y > 0 ? outputSize.y / windowSize.y : 1;

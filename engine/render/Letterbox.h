@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Math.h"
 
+#include <optional>
+
 namespace engine {
 
 // Output pixels, origin top left, y down.
@@ -26,5 +28,35 @@ struct WindowSize {
 // sides above zero) as it was, else the largest size of the design's shape; either way kept
 // inside the area and not below the minimum.
 WindowSize openingSize(WindowSize area, WindowSize design, WindowSize remembered, WindowSize minimum);
+
+// Screen coordinates, origin top left, y down: a display's usable area, or a window's client area.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(ScreenRect, ScreenRect) = default;
+};
+
+// What a window manager's frame adds around the client area.
+struct FrameBorders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    friend bool operator==(FrameBorders, FrameBorders) = default;
+};
+
+struct ScreenPoint {
+    int x = 0, y = 0;
+};
+
+struct WindowRequest {
+    WindowSize design;
+    WindowSize minimum;
+    // As openingSize takes it: both sides above zero, or the largest size of the design's shape.
+    WindowSize remembered;
+    // Where the client area's top left corner stood (before full screen); none centres it.
+    std::optional<ScreenPoint> at;
+};
+
+// The client area of a window whose frame lies wholly inside the usable area: sized by
+// openingSize within the area less the frame, at the requested place moved in only as far as it
+// takes, or centred.
+ScreenRect placeWindow(ScreenRect usable, FrameBorders frame, const WindowRequest& request);
 
 } // namespace engine

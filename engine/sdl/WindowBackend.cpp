@@ -29,8 +29,25 @@ SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
-// Room kept above the window for a window manager's title bar.
-constexpr int AssumedTitleBar = 40;
+// Until the window manager has framed the window, room is kept above it for a title bar.
+constexpr FrameBorders AssumedFrame{40, 0, 0, 0};
+
+std::optional<FrameBorders> frameOf(SDL_Window* window) {
+    FrameBorders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+// Panels and docks left out; the whole display when the system names no usable part.
+std::optional<ScreenRect> usableArea(int display) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
+        return std::nullopt;
+    }
+    return ScreenRect{usable.x, usable.y, usable.w, usable.h};
+}
 
 std::optional<Image> readPicture(const std::filesystem::path& file) {
     if (file.empty()) {
@@ -53,8 +70,9 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
         return;
     }
     videoStarted = true;
-    const SDL_Rect place = windowPlace();
-    window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.w, place.h,
+    const ScreenRect place =
+        placement(0, AssumedFrame, {config.windowWidth, config.windowHeight}, std::nullopt);
+    window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window) {
         SDL_SetWindowMinimumSize(window, config.minimumWidth, config.minimumHeight);
@@ -71,20 +89,36 @@ WindowBackend::WindowBackend(World& world, Options options) : scene(world), conf
     updateScreen();
 }
 
-// The whole window, title bar included, inside the first display's usable area (without panels
-// and docks), centred there. The frame's size is only known once a window manager has framed
-// the window, so room for a title bar is assumed.
-SDL_Rect WindowBackend::windowPlace() const {
-    SDL_Rect usable{0, 0, config.designWidth, config.designHeight + AssumedTitleBar};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-        SDL_GetDisplayBounds(0, &usable);
+// The client area that puts the whole window, frame included, inside the display's usable area.
+ScreenRect WindowBackend::placement(int display, FrameBorders frame, WindowSize size,
+                                    std::optional<ScreenPoint> at) const {
+    const ScreenRect usable = usableArea(display).value_or(
+        ScreenRect{0, 0, config.designWidth, config.designHeight + AssumedFrame.top});
+    return placeWindow(
+        usable, frame,
+        {{config.designWidth, config.designHeight}, {config.minimumWidth, config.minimumHeight}, size, at});
+}
+
+void WindowBackend::moveTo(const ScreenRect& place) {
+    SDL_SetWindowSize(window, place.width, place.height);
+    SDL_SetWindowPosition(window, place.x, place.y);
+}
+
+int WindowBackend::display() const {
+    return std::max(0, SDL_GetWindowDisplayIndex(window));
+}
+
+// The window manager frames the window a little after it is shown; until then the borders read
+// as none. Once they are known, a frame other than the assumed one places the window again.
+void WindowBackend::fitFrame() {
+    const std::optional<FrameBorders> frame = frameOf(window);
+    if (!frame || *frame == FrameBorders{}) {
+        return;
     }
-    const WindowSize area{usable.w, usable.h - AssumedTitleBar};
-    const WindowSize size =
-        openingSize(area, {config.designWidth, config.designHeight},
-                    {config.windowWidth, config.windowHeight}, {config.minimumWidth, config.minimumHeight});
-    return {usable.x + (area.width - size.width) / 2,
-            usable.y + AssumedTitleBar + (area.height - size.height) / 2, size.width, size.height};
+    framed = true;
+    if (*frame != AssumedFrame) {
+        moveTo(placement(display(), *frame, {config.windowWidth, config.windowHeight}, std::nullopt));
+    }
 }
 
 void WindowBackend::setIcon() {
@@ -99,9 +133,33 @@ void WindowBackend::setIcon() {
 }
 
 void WindowBackend::toggleFullScreen() {
-    if (window) {
-        SDL_SetWindowFullscreen(window, fullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        updateScreen();
+    if (!window) {
+        return;
+    }
+    fullScreen() ? leaveFullScreen() : enterFullScreen();
+    updateScreen();
+}
+
+void WindowBackend::enterFullScreen() {
+    ScreenRect place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    windowed = place;
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowBackend::leaveFullScreen() {
+    SDL_SetWindowFullscreen(window, 0);
+    restoreWindowed();
+}
+
+// Window managers put a window back where they like, some after the window has asked for its
+// place; so it asks again once its windowed size is back. It goes back where it was, kept inside
+// the display's usable area.
+void WindowBackend::restoreWindowed() {
+    if (windowed && !fullScreen()) {
+        moveTo(placement(display(), frameOf(window).value_or(AssumedFrame),
+                         {windowed->width, windowed->height}, ScreenPoint{windowed->x, windowed->y}));
     }
 }
 
@@ -183,6 +241,9 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
         const Uint32 started = SDL_GetTicks();
         if (!pumpEvents()) {
             return false;
+        }
+        if (!framed) {
+            fitFrame();
         }
         scene.step();
         const Uint32 spent = SDL_GetTicks() - started;
@@ -283,6 +344,10 @@ void WindowBackend::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateScreen();
+        if (!fullScreen()) {
+            restoreWindowed();
+            windowed.reset();
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         scene.notifyFocus(true);

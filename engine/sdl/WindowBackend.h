@@ -79,7 +79,14 @@ class WindowBackend : public FrameDrawer {
     Vec2 outputSize() const;
     Vec2 windowSize() const;
     void updateScreen();
-    SDL_Rect windowPlace() const;
+    ScreenRect placement(int display, FrameBorders frame, WindowSize size,
+                         std::optional<ScreenPoint> at) const;
+    void moveTo(const ScreenRect& place);
+    int display() const;
+    void fitFrame();
+    void enterFullScreen();
+    void leaveFullScreen();
+    void restoreWindowed();
     void setIcon();
     void drawBars();
     SDL_Texture* loadBar(const std::filesystem::path& art) const;
@@ -94,6 +101,9 @@ class WindowBackend : public FrameDrawer {
     DrawList list;
     Viewport viewport;
     std::optional<SDL_FingerID> finger;
+    bool framed = false;
+    // Where the client area stood before full screen.
+    std::optional<ScreenRect> windowed;
     SDL_Texture* leadingBar = nullptr;
     SDL_Texture* trailingBar = nullptr;
     bool barsLoaded = false;

@@ -41,6 +41,10 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openWebGl(const char* canvas) {
     return context;
 }
 
+bool endsPress(PointerAction action) {
+    return action == PointerAction::Release || action == PointerAction::Cancel;
+}
+
 WebBackend& backendOf(void* user) {
     return *static_cast<WebBackend*>(user);
 }
@@ -60,7 +64,8 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* user) {
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     const auto action = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerAction::Press
                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerAction::Move
-                                                             : PointerAction::Release;
+                        : type == EMSCRIPTEN_EVENT_TOUCHEND  ? PointerAction::Release
+                                                             : PointerAction::Cancel;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (point.isChanged) {
@@ -186,10 +191,10 @@ void WebBackend::pointer(PointerAction action, double clientX, double clientY) {
         mouseHeld = true;
     } else if (!mouseHeld) {
         // Moves without a held button only keep the pointer's place (nothing is dragged).
-        if (action == PointerAction::Release) {
+        if (endsPress(action)) {
             return;
         }
-    } else if (action == PointerAction::Release) {
+    } else if (endsPress(action)) {
         mouseHeld = false;
     }
     std::array<double, 2> origin{};
@@ -210,7 +215,7 @@ void WebBackend::touch(PointerAction action, long identifier, double clientX, do
         return;
     }
     pointer(action, clientX, clientY);
-    if (action == PointerAction::Release) {
+    if (endsPress(action)) {
         finger.reset();
     }
 }

@@ -71,8 +71,9 @@ export async function openGame(browser, url, viewport) {
   return game;
 }
 
-// Mouse or touch, along the same path: press, a few moves, hold, release.
-export async function drag(game, from, to, { touch = false, steps = 8, holdMs = 200 } = {}) {
+// Mouse or touch, along the same path: press, a few moves, hold, release. A touch may end as the
+// system ends it instead (end: 'touchCancel'); whileHeld runs just before the end.
+export async function drag(game, from, to, { touch = false, steps = 8, holdMs = 200, end = 'touchEnd', whileHeld = async () => {} } = {}) {
   const points = [];
   for (let i = 1; i <= steps; i++) points.push({ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps });
   if (touch) {
@@ -83,7 +84,8 @@ export async function drag(game, from, to, { touch = false, steps = 8, holdMs = 
       await send('touchMove', p);
     }
     await sleep(holdMs);
-    await send('touchEnd');
+    await whileHeld();
+    await send(end);
   } else {
     await game.page.mouse.move(from.x, from.y);
     await game.page.mouse.down();
@@ -92,6 +94,7 @@ export async function drag(game, from, to, { touch = false, steps = 8, holdMs = 
       await game.page.mouse.move(p.x, p.y);
     }
     await sleep(holdMs);
+    await whileHeld();
     await game.page.mouse.up();
   }
 }

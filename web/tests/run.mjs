@@ -1,7 +1,7 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, offline play; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR        (prints one line a check, then "N passed, N failed")
-import { desktop, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+import { desktop, drag, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 
@@ -184,6 +184,19 @@ try {
     const pageScrolled = await mobile.evaluate('[window.scrollX, window.scrollY, visualViewport.scale]');
     check('the page neither scrolls nor zooms under the finger', pageScrolled[0] === 0 && pageScrolled[1] === 0 &&
           pageScrolled[2] === 1, `${pageScrolled}`);
+  });
+  // A system gesture (the notification shade) cancels the touch: the line glides back unplayed.
+  await step('touch cancel', async () => {
+    const before = await mobile.waitFor((g) => g.game.movable && !g.game.busy && !g.game.gamepause, 'a board that takes a drag');
+    const hint = await mobile.hint();
+    let held = null;
+    await drag(mobile, hint.press, hint.hold, { touch: true, end: 'touchCancel', whileHeld: async () => { held = await mobile.state(); } });
+    check('the cancelled touch was dragging a line', held.game.busy === true);
+    const after = await mobile.waitFor((g) => !g.game.busy, 'the line back home', 5000);
+    check('a cancelled touch plays no move', after.game.score === before.game.score &&
+          after.game.board.every((face, i) => face === before.game.board[i]), `score ${before.game.score} -> ${after.game.score}`);
+    const again = await playHint(mobile, { touch: true });
+    check('the board takes a touch drag after the cancel', again.after.game.score > after.game.score);
   });
   const errors = [...mobile.log, ...game.log].filter((line) => /page error|Aborted|RuntimeError/.test(line));
   check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));

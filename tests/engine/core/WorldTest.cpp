@@ -41,6 +41,7 @@ class Recorder : public Component {
     void onPointerDown() override { log.push_back(name + ".down"); }
     void onPointerDrag() override { log.push_back(name + ".drag"); }
     void onPointerUp() override { log.push_back(name + ".up"); }
+    void onPointerCancel() override { log.push_back(name + ".cancel"); }
     bool call(std::string_view method, const Value& arg) override {
         if (method == "Ping") {
             log.push_back(name + ".ping:" + arg.asString());
@@ -429,6 +430,26 @@ TEST_F(WorldFixture, PressDragReleaseGoToThePressedObjectWhereverReleased) {
     world.step();
     EXPECT_THAT(journal, ElementsAre("b.down", "b.update", "b.late", "b.drag", "b.update", "b.late", "b.drag",
                                      "b.update", "b.late", "b.up", "b.update", "b.late"));
+}
+
+TEST_F(WorldFixture, ACancelledPressEndsWithACancelInsteadOfARelease) {
+    addCamera();
+    auto& button = world.create("Button");
+    auto& box = button.addComponent<BoxCollider2D>();
+    box.size = {1, 1};
+    recorder(button, "b");
+    world.step();
+    journal.clear();
+
+    world.pointerPress({240, 400});
+    world.step();
+    world.pointerInput(PointerAction::Cancel, {240, 400});
+    world.step();
+    EXPECT_FALSE(world.pointerHeld());
+    world.pointerRelease({240, 400});
+    world.step();
+    EXPECT_THAT(journal, ElementsAre("b.down", "b.update", "b.late", "b.cancel", "b.update", "b.late",
+                                     "b.update", "b.late"));
 }
 
 TEST_F(WorldFixture, DisabledColliderOrInactiveObjectReceivesNothing) {

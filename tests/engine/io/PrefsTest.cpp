@@ -91,8 +91,8 @@ TEST(PrefsTest, InvalidUtf8IsStoredAsItReadsBack) {
 }
 
 TEST(PrefsTest, UnusableFileStartsEmptyIsKeptAsideAndLogged) {
-    for (std::string contents :
-         {"garbage", "{\"a\": 1", "", "[1, 2]", "\"a\"", "7", "\xff\xfe{}", "{\"a\": 1,}"}) {
+    for (std::string contents : {"garbage", "{\"a\": 1", "", "[1, 2]", "\"a\"", "7", "\xff\xfe{}",
+                                 "{\"a\": 1,}", "1e400", "{\"a\": 1e400e}", "{\"a\": 1e400 2}"}) {
         SCOPED_TRACE(contents);
         testsupport::ScratchFolder folder;
         auto file = folder / "prefs.json";
@@ -179,6 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"logTime": 4294967296, "HIGHSCORES_0": 900, "GemNum": -2147483649, "Rated": 3e10})",
                   {{"HIGHSCORES_0", 900}},
                   {"logTime", "GemNum", "Rated"}},
+        StoreCase{"FloatBeyondTheDoubleRange",
+                  R"({"HIGHSCORES_0": 98765, "activate": 1, "tuijian_Rate": 1e400})",
+                  {{"HIGHSCORES_0", 98765}, {"activate", 1}},
+                  {"tuijian_Rate"}},
+        StoreCase{"NegativeFloatBeyondTheDoubleRange",
+                  R"({"tuijian_Rate": -1e400, "HIGHSCORES_0": 98765, "activate": 1})",
+                  {{"HIGHSCORES_0", 98765}, {"activate", 1}},
+                  {"tuijian_Rate"}},
+        StoreCase{"HugeExponentsInAListAndWithoutSpaces",
+                  R"({"HIGHSCORES_0": 98765, "a": [1e999, 2], "tuijian_Rate":1E+999,"activate":1})",
+                  {{"HIGHSCORES_0", 98765}, {"activate", 1}},
+                  {"a", "tuijian_Rate"}},
+        StoreCase{"WholeNumberWithFourHundredDigits",
+                  R"({"HIGHSCORES_0": 98765, "logTime": 1)" + std::string(400, '0') + "}",
+                  {{"HIGHSCORES_0", 98765}},
+                  {"logTime"}},
+        StoreCase{"HugeNumbersInsideStringsStayText",
+                  R"({"1e400": "1e400 \" -1e999", "activate": 1e999})",
+                  {{"1e400", R"(1e400 " -1e999)"}},
+                  {"activate"}},
         StoreCase{"ListsAndObjects",
                   R"({"a": [1], "HIGHSCORES_0": 900, "b": {"c": 1}})",
                   {{"HIGHSCORES_0", 900}},

@@ -153,4 +153,73 @@ INSTANTIATE_TEST_SUITE_P(
         OpeningCase{"NeverBelowTheMinimum", {200, 300}, {}, {240, 400}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+using engine::FrameBorders;
+using engine::placeWindow;
+using engine::ScreenPoint;
+using engine::ScreenRect;
+
+struct PlacementCase {
+    const char* name;
+    ScreenRect usable;
+    FrameBorders frame;
+    WindowSize remembered;
+    std::optional<ScreenPoint> at;
+    ScreenRect expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowPlacement, KeepsTheWholeFrameInsideTheUsableArea) {
+    const PlacementCase& c = GetParam();
+    const ScreenRect placed = placeWindow(c.usable, c.frame, {{480, 800}, {240, 400}, c.remembered, c.at});
+    EXPECT_EQ(placed, c.expected);
+    if (placed.width + c.frame.left + c.frame.right <= c.usable.width &&
+        placed.height + c.frame.top + c.frame.bottom <= c.usable.height) {
+        EXPECT_GE(placed.x - c.frame.left, c.usable.x);
+        EXPECT_GE(placed.y - c.frame.top, c.usable.y);
+        EXPECT_LE(placed.x + placed.width + c.frame.right, c.usable.x + c.usable.width);
+        EXPECT_LE(placed.y + placed.height + c.frame.bottom, c.usable.y + c.usable.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowPlacement,
+    ::testing::Values(
+        // A 1366 x 768 screen with a 28-pixel panel at the top; the frame's title bar is 60 high.
+        PlacementCase{"TitleBarCounted", {0, 28, 1366, 740}, {60, 1, 1, 1}, {}, {}, {479, 88, 407, 679}},
+        PlacementCase{"NoFrame", {0, 0, 1366, 768}, {}, {}, {}, {452, 0, 461, 768}},
+        PlacementCase{
+            "RememberedSizeCentred", {0, 28, 1366, 740}, {30, 2, 2, 2}, {480, 800}, {}, {443, 58, 480, 708}},
+        PlacementCase{"PlaceBeforeFullScreenKept",
+                      {0, 28, 1366, 740},
+                      {30, 2, 2, 2},
+                      {420, 700},
+                      ScreenPoint{300, 60},
+                      {300, 60, 420, 700}},
+        PlacementCase{"PlacePastTheRightEdgeMovedIn",
+                      {0, 28, 1366, 740},
+                      {30, 2, 2, 2},
+                      {420, 700},
+                      ScreenPoint{1200, 40},
+                      {944, 58, 420, 700}},
+        PlacementCase{"PlaceAboveTheAreaMovedDown",
+                      {0, 28, 1366, 740},
+                      {30, 2, 2, 2},
+                      {420, 700},
+                      ScreenPoint{-50, 0},
+                      {2, 58, 420, 700}},
+        PlacementCase{
+            "SecondDisplayOffset", {1366, 0, 1920, 1050}, {30, 0, 0, 0}, {}, {}, {2020, 30, 612, 1020}},
+        PlacementCase{"AreaSmallerThanTheMinimumKeepsTheCornerIn",
+                      {0, 0, 250, 300},
+                      {20, 1, 1, 1},
+                      {},
+                      ScreenPoint{40, 40},
+                      {9, 20, 240, 400}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace
