@@ -59,7 +59,8 @@ void LoggingPresenter::openWebPage(const std::string& url) {
 DesktopActivity::DesktopActivity(engine::World& w, HostPresenter& shows, Config settingsOfRun)
     : world(w), presenter(shows), config(std::move(settingsOfRun)),
       settings(config.settingsFile.empty() ? DesktopSettings{} : DesktopSettings::load(config.settingsFile)),
-      advertPlaces(w, config.adverts), serverRanking(config.server, config.rankingLimits) {}
+      advertPlaces(w, config.adverts),
+      serverRanking(config.server, config.rankingLimits, [this] { return localScores.best(); }) {}
 
 std::string_view DesktopActivity::plainAction(std::string_view action) {
     return action.substr(0, action.find('\0'));

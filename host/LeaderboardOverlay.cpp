@@ -96,14 +96,7 @@ NameField* LeaderboardOverlay::editedName() const {
 
 // The server's ranking with the player's newest best in it, or the local list.
 std::vector<LeaderboardEntry> LeaderboardOverlay::wanted() const {
-    if (auto rows = ranking->entries()) {
-        return withOwnRow(*rows, local->best(), GameData::getInstance().Phone_Name, ShownRows);
-    }
-    std::vector<LeaderboardEntry> rows = local->entries().value_or(std::vector<LeaderboardEntry>{});
-    if (rows.size() > ShownRows) {
-        rows.resize(ShownRows);
-    }
-    return rows;
+    return ranking->entries().value_or(local->entries().value_or(std::vector<LeaderboardEntry>{}));
 }
 
 void LeaderboardOverlay::onUpdate() {

@@ -5,24 +5,6 @@
 #include <algorithm>
 
 namespace orbtangle {
-namespace {
-
-// The rank of a score among the other players known, best first: one more than those ahead of
-// it. When all the rows known are ahead, the ranking's own rank of the player (the score's rank
-// when it was uploaded) is as near as the rows tell.
-long long rankAmong(const std::vector<LeaderboardEntry>& others, long long score,
-                    const std::optional<LeaderboardEntry>& uploaded, std::size_t shown) {
-    const auto ahead =
-        std::count_if(others.begin(), others.end(), [&](const auto& o) { return o.score > score; });
-    const bool allAhead = static_cast<std::size_t>(ahead) == others.size() && others.size() >= shown;
-    if (allAhead && uploaded) {
-        return uploaded->rank;
-    }
-    return static_cast<long long>(ahead) + 1;
-}
-
-} // namespace
-
 std::optional<std::vector<LeaderboardEntry>> LocalLeaderboard::entries() const {
     const std::string& chosen = GameData::getInstance().Phone_Name;
     std::vector<LeaderboardEntry> rows;
@@ -34,7 +16,8 @@ std::optional<std::vector<LeaderboardEntry>> LocalLeaderboard::entries() const {
 }
 
 std::vector<LeaderboardEntry> withOwnRow(const std::vector<LeaderboardEntry>& ranking, long long localBest,
-                                         const std::string& name, std::size_t shown) {
+                                         std::optional<long long> localRank, const std::string& name,
+                                         std::size_t shown) {
     std::vector<LeaderboardEntry> others;
     std::optional<LeaderboardEntry> uploaded;
     for (const LeaderboardEntry& row : ranking) {
@@ -46,8 +29,10 @@ std::vector<LeaderboardEntry> withOwnRow(const std::vector<LeaderboardEntry>& ra
     }
     std::optional<LeaderboardEntry> own = uploaded;
     if (localBest > 0 && (!own || localBest > own->score)) {
-        own = LeaderboardEntry{rankAmong(others, localBest, uploaded, shown), own ? own->name : name,
-                               localBest, true};
+        const auto ahead =
+            std::count_if(others.begin(), others.end(), [&](const auto& o) { return o.score > localBest; });
+        own = LeaderboardEntry{localRank.value_or(static_cast<long long>(ahead) + 1),
+                               own ? own->name : LocalLeaderboard::PlayerName, localBest, true};
         // The players it passed stand one place lower.
         for (LeaderboardEntry& o : others) {
             if (o.score < localBest && (!uploaded || o.score >= uploaded->score)) {

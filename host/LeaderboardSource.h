@@ -46,9 +46,11 @@ class LocalLeaderboard : public LeaderboardSource {
 
 // The rows of a ranking as the overlay shows them: its first `shown` rows and, when the player's
 // own row stands below them, that row after them. The player's row carries the better of the
-// ranking's score and `localBest` (a best not uploaded yet), ranked where that score stands among
-// the rows known, and `name` when the player has one.
+// ranking's score and `localBest` (a best not uploaded yet) at `localRank`, the rank the server
+// gives that score (without one, the rank among the rows known), and `name` when the player has
+// one.
 std::vector<LeaderboardEntry> withOwnRow(const std::vector<LeaderboardEntry>& ranking, long long localBest,
-                                         const std::string& name, std::size_t shown);
+                                         std::optional<long long> localRank, const std::string& name,
+                                         std::size_t shown);
 
 } // namespace orbtangle

@@ -34,7 +34,8 @@ const engine::Color Refusal{1.0f, 0.55f, 0.55f, 1};
 const engine::Color Fine{0.55f, 1.0f, 0.62f, 1};
 
 // A plain scene object at a Flash offset from the field's centre.
-engine::SceneObject& partAt(engine::World& world, std::string name, engine::SceneObject& field, engine::Vec2 flash) {
+engine::SceneObject& partAt(engine::World& world, std::string name, engine::SceneObject& field,
+                            engine::Vec2 flash) {
     engine::SceneObject& part = world.create(std::move(name), &field);
     part.setLocalPosition({flash.x * 0.01f, -flash.y * 0.01f, 0});
     return part;
@@ -159,10 +160,10 @@ void NameField::redraw() {
     }
     holder->removeAllChild(true);
     const bool invitation = !edited && keptName().empty();
-    ImageText* line =
-        overlay::caption(overlay::holderIn(*holder, "Name", {TextLeft, 0}),
-                         invitation ? std::string(Invitation) : drawableName(text()),
-                         {.align = ImageText::alignLeft, .colour = invitation ? Dim : engine::Color{1, 1, 1, 1}});
+    ImageText* line = overlay::caption(
+        overlay::holderIn(*holder, "Name", {TextLeft, 0}),
+        invitation ? std::string(Invitation) : drawableName(text()),
+        {.align = ImageText::alignLeft, .colour = invitation ? Dim : engine::Color{1, 1, 1, 1}});
     if (!note.empty()) {
         overlay::caption(overlay::holderIn(*holder, "Message", {0, MessageY}), note,
                          {.colour = note == Kept ? Fine : Refusal});

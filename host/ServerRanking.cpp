@@ -21,31 +21,36 @@ std::optional<LeaderboardEntry> rowOf(const nlohmann::json& entry) {
 
 } // namespace
 
-std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit) {
+std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit,
+                       long long best) {
     return "http://" + server.host + ":" + std::to_string(server.port) +
            "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + engine::percentEncoded(phoneId);
+           "&around=" + engine::percentEncoded(phoneId) + (best > 0 ? "&score=" + std::to_string(best) : "");
 }
 
-std::optional<std::vector<LeaderboardEntry>> parseRanking(std::string_view body) {
+std::optional<RankingAnswer> parseRanking(std::string_view body) {
     const auto document = engine::parseJson(body);
     const auto* entries = document ? engine::jsonMember(*document, "entries") : nullptr;
     if (!entries || !entries->is_array()) {
         return std::nullopt;
     }
-    std::vector<LeaderboardEntry> rows;
+    RankingAnswer answer;
     for (const auto& entry : *entries) {
         auto row = rowOf(entry);
         if (!row) {
             return std::nullopt;
         }
-        rows.push_back(std::move(*row));
+        answer.rows.push_back(std::move(*row));
     }
-    return rows;
+    if (const auto* rank = engine::jsonMember(*document, "scoreRank"); rank && rank->is_number_integer()) {
+        answer.bestRank = rank->get<long long>();
+    }
+    return answer;
 }
 
-ServerLeaderboard::ServerLeaderboard(std::function<ServerEndpoint()> address, engine::HttpOptions options)
-    : server(std::move(address)), limits(options) {}
+ServerLeaderboard::ServerLeaderboard(std::function<ServerEndpoint()> address, engine::HttpOptions options,
+                                     std::function<long long()> best)
+    : server(std::move(address)), limits(options), localBest(std::move(best)) {}
 
 void ServerLeaderboard::refresh() {
     request.reset();
@@ -54,21 +59,25 @@ void ServerLeaderboard::refresh() {
         answer.reset();
         return;
     }
+    askedBest = localBest ? localBest() : 0;
     const GameData& game = GameData::getInstance();
     request = std::make_shared<engine::HttpRequest>(
-        engine::HttpRequest::get(rankingUrl(endpoint, game.appId, game.Phone_UUID, Rows), limits));
+        engine::HttpRequest::get(rankingUrl(endpoint, game.appId, game.Phone_UUID, Rows, askedBest), limits));
 }
 
 std::optional<std::vector<LeaderboardEntry>> ServerLeaderboard::entries() const {
     if (request) {
         request->poll();
         if (request->isDone()) {
-            const auto rows = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
-            answer = rows.value_or(std::vector<LeaderboardEntry>{});
+            const auto reply = request->error().empty() ? parseRanking(request->text()) : std::nullopt;
+            answer = reply.value_or(RankingAnswer{});
             request.reset();
         }
     }
-    return answer && !answer->empty() ? answer : std::nullopt;
+    if (!answer || answer->rows.empty()) {
+        return std::nullopt;
+    }
+    return withOwnRow(answer->rows, askedBest, answer->bestRank, GameData::getInstance().Phone_Name, Rows);
 }
 
 bool ServerLeaderboard::settled() const {

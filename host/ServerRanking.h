@@ -13,20 +13,29 @@
 namespace orbtangle {
 
 // The leaderboard's address on the game server: every port of it answers /leaderboard. The
-// phone id asks for the player's own row.
-std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit);
-// The rows of a /leaderboard answer; none when the text is not one.
-std::optional<std::vector<LeaderboardEntry>> parseRanking(std::string_view body);
-// The game server's ranking as the leaderboard overlay's source: each opening, and each upload
-// the server acknowledges while it is open, asks the server again. The rows of the last answer
+// phone id asks for the player's own row, a best above 0 for the rank it would have.
+std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit,
+                       long long best);
+// A /leaderboard answer: its rows, and the rank of the best asked about.
+struct RankingAnswer {
+    std::vector<LeaderboardEntry> rows;
+    std::optional<long long> bestRank;
+};
+// None when the text is not such an answer.
+std::optional<RankingAnswer> parseRanking(std::string_view body);
+// The game server's ranking as the leaderboard overlay's source, with the player's own row
+// (withOwnRow) holding this device's best: each opening, and each upload the server
+// acknowledges while it is open, asks the server again. The rows of the last answer
 // stay until the next is in; without a usable answer it has nothing to say, and the overlay shows
 // the local list.
 class ServerLeaderboard : public LeaderboardSource {
   public:
     static constexpr int Rows = 10;
 
-    // `server` is asked at each refresh, as the game may have been given a new address.
-    ServerLeaderboard(std::function<ServerEndpoint()> server, engine::HttpOptions limits);
+    // `server` is asked at each refresh, as the game may have been given a new address, and so
+    // is `localBest`, the best this device holds, which the server may not have yet.
+    ServerLeaderboard(std::function<ServerEndpoint()> server, engine::HttpOptions limits,
+                      std::function<long long()> localBest);
 
     void refresh() override;
     std::optional<std::vector<LeaderboardEntry>> entries() const override;
@@ -36,8 +45,10 @@ class ServerLeaderboard : public LeaderboardSource {
   private:
     std::function<ServerEndpoint()> server;
     engine::HttpOptions limits;
+    std::function<long long()> localBest;
+    long long askedBest = 0;
     mutable std::shared_ptr<engine::HttpRequest> request;
-    mutable std::optional<std::vector<LeaderboardEntry>> answer;
+    mutable std::optional<RankingAnswer> answer;
 };
 
 } // namespace orbtangle

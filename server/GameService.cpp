@@ -94,15 +94,26 @@ std::string shownName(const std::string& name) {
     return name.empty() ? "Player" : name;
 }
 
-json entriesJson(const std::vector<RankedEntry>& entries) {
+// A leaderboard's rows and, when asked for a score, the rank that score would have: a best the
+// game holds but has not uploaded yet takes its place in the ranking it shows.
+struct Ranking {
+    std::vector<RankedEntry> entries;
+    std::optional<std::int64_t> scoreRank;
+};
+
+json rankingJson(const Ranking& ranking) {
     json list = json::array();
-    for (const RankedEntry& entry : entries) {
+    for (const RankedEntry& entry : ranking.entries) {
         list.push_back({{"rank", entry.rank},
                         {"name", shownName(entry.name)},
                         {"score", entry.score},
                         {"you", entry.you}});
     }
-    return json{{"entries", list}};
+    json reply{{"entries", list}};
+    if (ranking.scoreRank) {
+        reply["scoreRank"] = *ranking.scoreRank;
+    }
+    return reply;
 }
 
 } // namespace
@@ -260,18 +271,26 @@ void GameService::leaderboard(std::string_view query, bool asPage, Respond respo
     if (const std::string* phoneId = field("around")) {
         around = *phoneId;
     }
-    if (!form.error.empty() || !appId || !limit || (around && !isCleanText(*around, 128))) {
+    const std::string* scoreText = field("score");
+    const auto score = scoreText ? decimalIn(*scoreText, 1, std::numeric_limits<std::int32_t>::max())
+                                 : std::optional<std::int64_t>();
+    if (!form.error.empty() || !appId || !limit || (around && !isCleanText(*around, 128)) ||
+        (scoreText && !score)) {
         respond(errorOf(ErrorType::BadValue,
-                        form.error.empty() ? "appId and limit (1 to 100) are decimal, around a phone id"
-                                           : form.error,
+                        form.error.empty()
+                            ? "appId, limit (1 to 100) and score are decimal, around a phone id"
+                            : form.error,
                         400));
         return;
     }
-    viaStore<std::vector<RankedEntry>>(
-        [app = *appId, count = *limit, around](Records& r) { return r.leaderboard(app, count, around); },
-        [asPage, app = *appId](const std::vector<RankedEntry>& entries) {
-            return asPage ? makeReply(200, "text/html; charset=utf-8", leaderboardPage(entries, app))
-                          : jsonReply(entriesJson(entries));
+    viaStore<Ranking>(
+        [app = *appId, count = *limit, around, score](Records& r) {
+            return Ranking{r.leaderboard(app, count, around),
+                           score ? std::optional(r.rankOf(app, *score)) : std::nullopt};
+        },
+        [asPage, app = *appId](const Ranking& ranking) {
+            return asPage ? makeReply(200, "text/html; charset=utf-8", leaderboardPage(ranking.entries, app))
+                          : jsonReply(rankingJson(ranking));
         },
         std::move(respond));
 }

@@ -162,11 +162,14 @@ std::vector<RankedEntry> Records::leaderboard(std::int64_t appId, std::int64_t l
         const auto own = run(db, Own, appId, yours);
         if (!own.empty()) {
             const std::int64_t score = integer(own.front()[1]);
-            const std::int64_t ahead = integer(run(db, Ahead, appId, score).front()[0]);
-            entries.push_back({ahead + 1, own.front()[0].value_or(""), score, true});
+            entries.push_back({rankOf(appId, score), own.front()[0].value_or(""), score, true});
         }
     }
     return entries;
+}
+
+std::int64_t Records::rankOf(std::int64_t appId, std::int64_t score) {
+    return integer(run(db, Ahead, appId, score).front()[0]) + 1;
 }
 
 std::vector<OpenCount> Records::opens(std::int64_t appId) {

@@ -65,6 +65,8 @@ class Records {
     // best first); when `you` names a device with a score outside them, its own row follows.
     std::vector<RankedEntry> leaderboard(std::int64_t appId, std::int64_t limit,
                                          const std::optional<std::string>& you);
+    // The rank a device with that best would have: one more than the devices strictly better.
+    std::int64_t rankOf(std::int64_t appId, std::int64_t score);
     std::vector<OpenCount> opens(std::int64_t appId);
     void ping();
 

@@ -136,7 +136,9 @@ class RankingTest : public DesktopActivityTest {
         return source.entries();
     }
     std::unique_ptr<engine::iotest::TestHttpServer> ranking;
-    ServerLeaderboard source{[this] { return server; }, DesktopActivity::Config{}.rankingLimits};
+    long long localBest = 0;
+    ServerLeaderboard source{[this] { return server; }, DesktopActivity::Config{}.rankingLimits,
+                             [this] { return localBest; }};
 };
 
 TEST_F(RankingTest, TheServersRankingComesWithThePlayersOwnRowMarked) {
@@ -152,6 +154,17 @@ TEST_F(RankingTest, TheServersRankingComesWithThePlayersOwnRowMarked) {
     GameData::getInstance().Phone_UUID = "dev 1&x";
     askAndWait();
     EXPECT_TRUE(ranking->received().back().target.ends_with("&around=dev%201%26x"));
+}
+
+// A best the server does not have yet is asked about and shown where the server ranks it.
+TEST_F(RankingTest, ABestNotUploadedYetTakesTheRankTheServerGivesIt) {
+    localBest = 700;
+    serve(R"({"entries":[{"rank":1,"name":"Bea","score":900,"you":false},
+                         {"rank":2,"name":"Cid","score":400,"you":false},
+                         {"rank":3,"name":"Ann","score":300,"you":true}],"scoreRank":2})");
+    EXPECT_EQ(askAndWait(), (std::vector<LeaderboardEntry>{
+                                {1, "Bea", 900, false}, {2, "Ann", 700, true}, {3, "Cid", 400, false}}));
+    EXPECT_TRUE(ranking->received().back().target.ends_with("&score=700"));
 }
 
 // Nothing to say: the overlay goes on to the local list.

@@ -61,6 +61,13 @@ TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) 
         {"rank":1,"name":"<b>Bea</b>","score":900,"you":false},
         {"rank":2,"name":"Player","score":600,"you":false},
         {"rank":3,"name":"Ann","score":300,"you":true}]})"));
+    // A best the game has not uploaded yet: where it would stand, ties sharing the rank.
+    for (const auto& [score, rank] : std::vector<std::pair<int, int>>{{950, 1}, {900, 1}, {601, 2}, {1, 4}}) {
+        const std::string target =
+            "/leaderboard?appId=53&limit=2&around=phone-a-123&score=" + std::to_string(score);
+        EXPECT_EQ(request(port(), "GET", target).json()["scoreRank"], rank) << score;
+    }
+    EXPECT_FALSE(json.json().contains("scoreRank"));
 
     const HttpAnswer page = request(port(), "GET", "/leaderboard.html");
     ASSERT_EQ(page.status, 200);
@@ -72,7 +79,8 @@ TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) 
         EXPECT_EQ(answer.body.find("phone-"), std::string::npos) << answer.body;
     }
     for (const std::string bad : {"/leaderboard?limit=0", "/leaderboard?limit=101", "/leaderboard?appId=x",
-                                  "/leaderboard?limit=1&limit=2", "/leaderboard?around=%00"}) {
+                                  "/leaderboard?limit=1&limit=2", "/leaderboard?around=%00",
+                                  "/leaderboard?score=0", "/leaderboard?score=-5"}) {
         SCOPED_TRACE(bad);
         const HttpAnswer answer = request(port(), "GET", bad);
         EXPECT_EQ(answer.status, 400);
