@@ -18,7 +18,7 @@ class NameField : public Corvel::Core::Display::DisplayObjectContainer {
     static constexpr const char* Invitation = "Tap to give your name";
     static constexpr const char* Kept = "Name saved.";
     // Design pixels.
-    static constexpr engine::Vec2 BoxSize{300, 34};
+    static constexpr engine::Vec2 BoxSize{276, 34};
 
     void build();
 

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 // clang-format off
@@ -40,6 +41,56 @@ EM_JS(char*, orbtangle_page_origin, (), {
 });
 EM_JS(void, orbtangle_ready, (), {
     if (Module.onGameReady) Module.onGameReady();
+});
+// The page's own input over the leaderboard's name box (CSS pixels of the canvas) while the
+// leaderboard is open: a tap lands on it, so the phone's keyboard, its input methods and the
+// browser's editing come with it. Its text goes to the game as it changes; Enter or leaving it
+// keeps the name, Escape leaves the name as it was.
+EM_JS(void, orbtangle_show_name_input, (double left, double top, double width, double height, const char* text), {
+    var input = document.getElementById('name-input');
+    if (!input) {
+        input = document.createElement('input');
+        input.id = 'name-input';
+        input.type = 'text';
+        input.autocomplete = 'nickname';
+        input.enterKeyHint = 'done';
+        input.spellcheck = false;
+        input.placeholder = 'Tap to give your name';
+        input.setAttribute('aria-label', 'Your name');
+        input.style.cssText = 'position:fixed;box-sizing:border-box;margin:0;padding:0 0.6em;' +
+            'border:2px solid rgba(255,212,90,0.45);border-radius:6px;background:#2e2468;color:#fff;' +
+            'font-family:system-ui,sans-serif;font-weight:600;outline:none;z-index:10';
+        var call = function(name, types, args) { Module.ccall(name, null, types, args); };
+        input.addEventListener('focus', function() {
+            input.style.borderColor = '#ffd45a';
+            call('orbtangle_name_begin', [], []);
+        });
+        input.addEventListener('input', function() { call('orbtangle_name_typed', ['string'], [input.value]); });
+        input.addEventListener('keydown', function(e) {
+            if (e.key !== 'Enter' && e.key !== 'Escape') return;
+            e.preventDefault();
+            call('orbtangle_name_done', ['number'], [e.key === 'Enter' ? 1 : 0]);
+            input.blur();
+        });
+        input.addEventListener('blur', function() {
+            input.style.borderColor = 'rgba(255,212,90,0.45)';
+            call('orbtangle_name_done', ['number'], [1]);
+        });
+        document.body.appendChild(input);
+    }
+    var canvas = document.querySelector('#canvas').getBoundingClientRect();
+    input.style.left = (canvas.left + left) + 'px';
+    input.style.top = (canvas.top + top) + 'px';
+    input.style.width = width + 'px';
+    input.style.height = height + 'px';
+    // Phones zoom into inputs with smaller text.
+    input.style.fontSize = Math.max(16, height * 0.5) + 'px';
+    if (document.activeElement !== input) input.value = UTF8ToString(text);
+    input.style.display = 'block';
+});
+EM_JS(void, orbtangle_hide_name_input, (), {
+    var input = document.getElementById('name-input');
+    if (input) { input.style.display = 'none'; input.blur(); }
 });
 // clang-format on
 
@@ -81,8 +132,46 @@ class PauseWhenAway : public engine::Component {
     }
 };
 
+// The page's input stands over the name box while the leaderboard is open, and nowhere else.
+class NameInput {
+  public:
+    bool typing() const { return taking; }
+
+    void follow(const LeaderboardOverlay* board, const engine::WebBackend& backend) {
+        const NameField* field = board ? board->NameBox.get() : nullptr;
+        taking = field && field->editing();
+        if (!field) {
+            if (shown) {
+                orbtangle_hide_name_input();
+                shown.reset();
+            }
+            return;
+        }
+        const engine::Rect box = field->box();
+        const engine::Vec2 topLeft = backend.designToPage({box.x, box.y});
+        const engine::Vec2 bottomRight = backend.designToPage({box.x + box.width, box.y + box.height});
+        const Shown now{{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y},
+                        field->text()};
+        if (shown != now) {
+            orbtangle_show_name_input(now.place.x, now.place.y, now.place.width, now.place.height,
+                                      now.text.c_str());
+            shown = now;
+        }
+    }
+
+  private:
+    struct Shown {
+        engine::Rect place;
+        std::string text;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown;
+    bool taking = false;
+};
+
 struct Page {
     PagePresenter presenter;
+    NameInput nameInput;
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::WebAudioOutput> audio;
@@ -99,6 +188,12 @@ engine::Vec2 onPage(engine::Vec2 design) {
 nlohmann::json pagePoint(engine::Vec2 design) {
     const engine::Vec2 at = onPage(design);
     return {{"x", at.x}, {"y", at.y}};
+}
+
+// The leaderboard's name box while the leaderboard is open.
+NameField* nameBox() {
+    const LeaderboardOverlay* board = page ? page->runtime->activity().leaderboardOverlay() : nullptr;
+    return board ? board->NameBox.get() : nullptr;
 }
 
 } // namespace
@@ -133,6 +228,25 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_state() {
                     {"pageChanging", page->reader->pageChanging()}};
     text = state.dump();
     return text.c_str();
+}
+
+// The page's name input: taken, its text as it changes, then kept (1) or left (0).
+EMSCRIPTEN_KEEPALIVE void orbtangle_name_begin() {
+    if (NameField* field = nameBox()) {
+        field->beginEditing();
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void orbtangle_name_typed(const char* text) {
+    if (NameField* field = nameBox()) {
+        field->replaceText(text);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void orbtangle_name_done(int keep) {
+    if (NameField* field = nameBox(); field && field->editing()) {
+        keep ? static_cast<void>(field->commit()) : field->cancel();
+    }
 }
 
 // Where the visible control of that name stands on the page, in CSS pixels; null when none.
@@ -185,13 +299,16 @@ int main() {
     engine::AudioOutput::install(page->audio.get());
     page->reader = std::make_unique<GameStateReader>(world);
     page->backend->keyListener = [](std::string_view name) {
-        // Full screen is the browser's own business.
-        const auto key = desktopKeyNamed(name);
+        // Full screen is the browser's own business, and the name input's keys are the input's.
+        const auto key = page->nameInput.typing() ? std::nullopt : desktopKeyNamed(name);
         return key && *key != DesktopKey::FullScreen &&
                applyDesktopKey(*page->reader, page->runtime->activity(), *key);
     };
     world.create("PauseWhenAway").addComponent<PauseWhenAway>();
-    page->backend->run([] { page->audio->pump(); });
+    page->backend->run([] {
+        page->audio->pump();
+        page->nameInput.follow(page->runtime->activity().leaderboardOverlay(), *page->backend);
+    });
     orbtangle_ready();
     return 0;
 }

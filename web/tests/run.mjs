@@ -198,6 +198,69 @@ try {
     const again = await playHint(mobile, { touch: true });
     check('the board takes a touch drag after the cancel', again.after.game.score > after.game.score);
   });
+  // The ranking opens from the pause window and from the menu and closes by a tap on its button;
+  // the next taps reach what lies beneath. A name is typed into the page's own input.
+  // What the page shows follows the game's frames: read it until it holds, for a while.
+  const settle = async (read, ok) => {
+    let value = await read();
+    for (let i = 0; i < 40 && !ok(value); i++) {
+      await sleep(50);
+      value = await read();
+    }
+    return value;
+  };
+  const rankingOpen = (open) => mobile.waitFor((g) => Boolean(g.leaderboard) === open,
+                                                open ? 'the ranking open' : 'the ranking closed');
+  await step('ranking from the pause window', async () => {
+    await mobile.waitFor((g) => !g.game.busy, 'a settled board');
+    await tap(mobile, 'PausedButton', { touch: true });
+    await mobile.waitFor((g) => g.windows.includes('PausedWin'), 'the pause window');
+    await sleep(600);
+    await tap(mobile, 'Rank', { touch: true });
+    await rankingOpen(true);
+    await sleep(300);
+    await mobile.page.screenshot({ path: `${outDir}/phone-ranking-paused.png` });
+    await tap(mobile, 'Close', { touch: true });
+    const closed = await rankingOpen(false);
+    check('a tap on the close button closes the ranking over the pause window', closed.windows.includes('PausedWin'));
+    await tap(mobile, 'Resume', { touch: true });
+    const resumed = await mobile.waitFor((g) => !g.game.gamepause && g.windows.length === 0, 'the game resumed');
+    check('the next tap reaches the pause window beneath', !resumed.game.gamepause);
+  });
+  await step('ranking from the menu, with a name', async () => {
+    await tap(mobile, 'PausedButton', { touch: true });
+    await mobile.waitFor((g) => g.windows.includes('PausedWin'), 'the pause window');
+    await sleep(600);
+    await tap(mobile, 'Menu', { touch: true });
+    await mobile.waitForPage('MenuPage');
+    await sleep(300);
+    await tap(mobile, 'RankBtn', { touch: true });
+    await rankingOpen(true);
+    const box = await mobile.control('Name');
+    const over = await settle(() => mobile.evaluate(`(() => { const r = document.querySelector('#canvas').getBoundingClientRect();
+      const e = document.elementFromPoint(r.left + ${box.x}, r.top + ${box.y}); return e && e.id; })()`),
+                              (id) => id === 'name-input');
+    check('the page\'s own input lies over the name box', over === 'name-input', `${over} at ${box.x}, ${box.y}`);
+    await tap(mobile, 'Name', { touch: true });
+    await mobile.waitFor((g) => g.nameBox && g.nameBox.editing, 'the name box taking text');
+    await mobile.page.keyboard.type('Mia & Jo');
+    await mobile.waitFor((g) => g.nameBox.text === 'Mia & Jo', 'the typed name in the game');
+    await mobile.page.screenshot({ path: `${outDir}/phone-ranking-name.png` });
+    await mobile.page.keyboard.press('Enter');
+    const named = await mobile.waitFor((g) => g.nameBox && !g.nameBox.editing, 'the name kept');
+    check('the typed name is kept', named.nameBox.text === 'Mia & Jo' && named.sound === true,
+          `${JSON.stringify(named.nameBox)}, sound ${named.sound}`);
+    await sleep(300);
+    await mobile.page.screenshot({ path: `${outDir}/phone-ranking-named.png` });
+    await tap(mobile, 'Close', { touch: true });
+    await rankingOpen(false);
+    const gone = await settle(() => mobile.evaluate('getComputedStyle(document.getElementById("name-input")).display'),
+                              (display) => display === 'none');
+    check('the input goes with the ranking', gone === 'none', gone);
+    await tap(mobile, 'PlayButton', { touch: true });
+    const playing = await mobile.waitForPage('MainPage');
+    check('after the ranking a tap on Play starts a game', playing.page === 'MainPage');
+  });
   const errors = [...mobile.log, ...game.log].filter((line) => /page error|Aborted|RuntimeError/.test(line));
   check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   await context.close();

@@ -112,5 +112,59 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
     EXPECT_EQ(game.quit(), 0);
 }
 
+// Twelve players ahead, then this device: its best, not uploaded yet, already stands at the rank
+// the server gives it, below the top ten; a name given on the overlay reaches the server with the
+// upload, and the overlay asks again once the server has acknowledged it.
+TEST_F(WholeGameTest, ThePlayersRowFollowsTheTopTenWithItsNewestBestAndTheNameItWasGiven) {
+    for (int i = 1; i <= 12; ++i) {
+        postForm(server.port(),
+                 formOf(uploadFields("ahead-" + std::to_string(i), 100000 - i, 0, "P" + std::to_string(i))));
+    }
+    const ScratchFolder folder("server-name");
+    DriveProcess game = play(folder, "11");
+    ASSERT_TRUE(stepUntil(game, [&] { return storedInt(game, "activate") == 1; })) << "never registered";
+    game.stepUntil("MenuPage", {}, 10 * Second);
+    ASSERT_EQ(game.tap("PlayButton")["ok"], true);
+    game.stepUntil("MainPage", {}, 10 * Second);
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    game.stepUntil("MainPage", {"LevelChear"}, 5 * Second);
+    const int best = storedInt(game, "HIGHSCORES_0");
+    ASSERT_GT(best, 0);
+
+    game.step(Second / 2);
+    ASSERT_EQ(game.tap("Rank")["ok"], true);
+    json rows;
+    ASSERT_TRUE(stepUntil(game, [&] {
+        rows = game.state().value("leaderboard", json());
+        return rows.size() == 11;
+    })) << rows.dump();
+    EXPECT_EQ(rows[9]["rank"], 10);
+    EXPECT_EQ(rows[10], (json{{"rank", 13}, {"name", "You"}, {"score", best}, {"you", true}}));
+
+    ASSERT_EQ(game.tap("Name")["ok"], true);
+    game.step(1);
+    ASSERT_EQ(game.send({{"cmd", "text"}, {"text", "Tom & O'Neil"}})["ok"], true);
+    game.send({{"cmd", "key"}, {"key", "Enter"}});
+    game.step(1);
+    EXPECT_EQ(game.state()["leaderboard"][10]["name"], "Tom & O'Neil");
+
+    // A player who passes everyone meanwhile shows once the overlay asks again, after the upload.
+    postForm(server.port(), formOf(uploadFields("leader", 200000, 0, "Lead")));
+    game.send({{"cmd", "focus"}, {"value", false}});
+    EXPECT_TRUE(stepUntil(game, [&] {
+        rows = game.state().value("leaderboard", json());
+        return rows.size() == 11 && rows[0]["name"] == "Lead";
+    })) << rows.dump();
+    EXPECT_EQ(rows[10], (json{{"rank", 14}, {"name", "Tom & O'Neil"}, {"score", best}, {"you", true}}));
+
+    const json entries = request(server.port(), "GET", "/leaderboard?appId=53&limit=20").json()["entries"];
+    ASSERT_EQ(entries.size(), 14u);
+    EXPECT_EQ(entries[13]["name"], "Tom & O'Neil");
+    const std::string page = request(server.port(), "GET", "/leaderboard.html?limit=20").body;
+    EXPECT_NE(page.find("Tom &amp; O&#39;Neil"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Tom & O'Neil"), std::string::npos);
+    EXPECT_EQ(game.quit(), 0);
+}
+
 } // namespace
 } // namespace servertest
