@@ -64,13 +64,14 @@ struct HttpServer::Listening {
 
 class HttpServer::Session : public std::enable_shared_from_this<Session> {
   public:
-    Session(HttpServer& owner, tcp::socket socket, int listener, std::string address)
-        : keepServing(asio::make_work_guard(owner.io)), server(owner), stream(std::move(socket)),
-          listenerId(listener), client(std::move(address)), buffer(owner.limits.maxHeaderBytes) {}
+    Session(HttpServer& owner, tcp::socket connection, int listener, std::string address)
+        : keepServing(asio::make_work_guard(owner.io)), server(owner), socket(std::move(connection)),
+          watchdog(socket.get_executor()), listenerId(listener), client(std::move(address)),
+          buffer(owner.limits.maxHeaderBytes) {}
 
     void start(SessionEntry entry) {
         registry = entry;
-        asio::dispatch(stream.get_executor(),
+        asio::dispatch(socket.get_executor(),
                        [self = shared_from_this()] { self->guarded([&] { self->readRequest(); }); });
     }
 
@@ -78,17 +79,18 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
 
     // Called on the server's stop: an idle connection closes now, a busy one after its reply.
     void stopSoon() {
-        asio::post(stream.get_executor(), [self = shared_from_this()] {
+        asio::post(socket.get_executor(), [self = shared_from_this()] {
             self->closeAfterReply = true;
             if (self->waitingForRequest) {
                 beast::error_code ignored;
-                self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
-                self->stream.close();
+                self->socket.shutdown(tcp::socket::shutdown_both, ignored);
+                self->socket.close(ignored);
             }
         });
     }
 
   private:
+    using Clock = std::chrono::steady_clock;
     using Step = void (Session::*)(beast::error_code, std::size_t);
 
     // A completion handler that runs `step` on this session, guarded.
@@ -105,7 +107,8 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
             work();
         } catch (const std::exception& error) {
             logEvent("error", "session_failed", {{"client", client}, {"why", error.what()}});
-            stream.close();
+            beast::error_code ignored;
+            socket.close(ignored);
         }
     }
 
@@ -115,7 +118,7 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         parser->header_limit(static_cast<std::uint32_t>(server.limits.maxHeaderBytes));
         parser->on_chunk_header(refuseChunkExtensions);
         // One deadline for the whole request, however many reads it takes.
-        stream.expires_after(secondsOf(server.limits.requestTimeoutSeconds));
+        expireIn(secondsOf(server.limits.requestTimeoutSeconds));
         waitingForRequest = true;
         parseBuffered();
     }
@@ -152,12 +155,14 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
             onRequestEnd(http::error::buffer_overflow);
             return;
         }
-        stream.async_read_some(buffer.prepare(room), resume(&Session::onBytes));
+        socket.async_read_some(buffer.prepare(room), resume(&Session::onBytes));
     }
 
     void onBytes(beast::error_code ec, std::size_t got) {
         buffer.commit(got);
-        if (ec == asio::error::eof && requestStarted()) {
+        if (timedOut) {
+            ec = beast::error::timeout;
+        } else if (ec == asio::error::eof && requestStarted()) {
             ec = http::error::partial_message;
         }
         if (ec) {
@@ -206,9 +211,11 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
                                  .body = std::move(request.body()),
                                  .client = client};
         // No deadline while the handler works (a store write may queue); the reply restarts it.
-        stream.expires_never();
+        deadline = Clock::time_point::max();
+        // A reply made at once (on this strand) is written at once; one from the store's thread
+        // is queued to the strand.
         server.handler(std::move(incoming), [self = shared_from_this()](Reply reply) {
-            asio::post(self->stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+            asio::dispatch(self->socket.get_executor(), [self, reply = std::move(reply)]() mutable {
                 self->guarded([&] { self->write(std::move(reply)); });
             });
         });
@@ -234,8 +241,8 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         response->body() = std::move(reply.body);
         response->keep_alive(keepAlive && !closeAfterReply && !server.stopping);
         response->prepare_payload();
-        stream.expires_after(secondsOf(server.limits.requestTimeoutSeconds));
-        http::async_write(stream, *response, resume(&Session::onWritten));
+        expireIn(secondsOf(server.limits.requestTimeoutSeconds));
+        http::async_write(socket, *response, resume(&Session::onWritten));
     }
 
     void onWritten(beast::error_code ec, std::size_t) {
@@ -252,25 +259,59 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
     // the connection closed with its bytes unread.
     void linger() {
         beast::error_code ignored;
-        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream.expires_after(RefusalLinger);
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        expireIn(RefusalLinger);
         dropIncoming({}, 0);
     }
 
     void dropIncoming(beast::error_code ec, std::size_t got) {
         lingered += got;
         if (ec || lingered > MaxLingerBytes) {
-            stream.close();
+            beast::error_code ignored;
+            socket.close(ignored);
             return;
         }
         buffer.clear();
-        stream.async_read_some(buffer.prepare(buffer.max_size()), resume(&Session::dropIncoming));
+        socket.async_read_some(buffer.prepare(buffer.max_size()), resume(&Session::dropIncoming));
     }
 
     void close() {
         beast::error_code ignored;
-        stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-        stream.close();
+        socket.shutdown(tcp::socket::shutdown_send, ignored);
+        socket.close(ignored);
+    }
+
+    // The deadline is a time to compare with, not a timer set anew for every request and read:
+    // the watchdog wakes at the deadline it was given, and if the deadline has moved on since,
+    // sleeps again until the new one. Past the deadline it closes the socket, which ends
+    // whatever the session was waiting for.
+    void expireIn(Clock::duration timeout) {
+        deadline = Clock::now() + timeout;
+        if (!watching || deadline < watchedUntil) {
+            watch();
+        }
+    }
+
+    void watch() {
+        watching = true;
+        watchedUntil = deadline;
+        watchdog.expires_at(deadline);
+        watchdog.async_wait([weak = weak_from_this()](beast::error_code ec) {
+            if (auto self = weak.lock(); self && !ec) {
+                self->guarded([&] { self->onWatchdog(); });
+            }
+        });
+    }
+
+    void onWatchdog() {
+        watching = false;
+        if (Clock::now() >= deadline) {
+            timedOut = true;
+            beast::error_code ignored;
+            socket.close(ignored);
+        } else if (deadline != Clock::time_point::max()) {
+            watch();
+        }
     }
 
     // A live session is work: the server runs until the last one, wherever its last reference
@@ -278,7 +319,13 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
     // is released last.
     asio::executor_work_guard<asio::io_context::executor_type> keepServing;
     HttpServer& server;
-    beast::tcp_stream stream;
+    tcp::socket socket;
+    // Whose wait holds only a weak reference: a closed session is not kept for its deadline.
+    asio::steady_timer watchdog;
+    Clock::time_point deadline = Clock::time_point::max();
+    Clock::time_point watchedUntil;
+    bool watching = false;
+    bool timedOut = false;
     int listenerId;
     std::string client;
     // Bytes read and not parsed yet, at most maxHeaderBytes (its max_size).
