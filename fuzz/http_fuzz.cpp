@@ -7,7 +7,6 @@
 #include "server/HttpServer.h"
 #include "server/ServerLog.h"
 
-#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -17,6 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
