@@ -153,7 +153,7 @@ std::vector<HostileCase> hostileCases() {
              std::this_thread::sleep_for(std::chrono::milliseconds(1500));
              held.front()->send(Health);
              expectStatus(*held.front(), 200);
-             EXPECT_EQ(server.countInLog("event=accept_failed"), 1u) << server.log();
+             EXPECT_EQ(server.countInLog("event=accept_failed "), 1u) << server.log();
              held.clear();
              EXPECT_TRUE(server.waitForLog("event=accept_failed_ended", std::chrono::seconds(5)))
                  << server.log();
