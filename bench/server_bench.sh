@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game server under load (wrk, 64 connections): the upload and progress exchanges on SQLite
 # and, when ORBTANGLE_TEST_POSTGRES_URL is set (scripts/with-postgres.sh sets it), on PostgreSQL,
-# beside the bare endpoint of the same HTTP layer in the same run. Prints requests per second,
-# p99 latency and the upload's share of the bare endpoint's throughput with its bound.
+# beside the bare endpoint of the same HTTP layer, and that bare endpoint beside a minimal
+# Boost.Beast server, all in the same run. Prints requests per second, p99 latency, the bare
+# endpoint's share of the minimal Beast server's throughput and the upload's share of the bare
+# endpoint's, each with its bound.
 #   bench/server_bench.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +13,8 @@ seconds=${2:-5}
 connections=64
 server=$build/server/orbtangle-server
 hello=$build/bench/server_hello
-for program in "$server" "$hello"; do
+beast=$build/bench/minimal_beast_server
+for program in "$server" "$hello" "$beast"; do
   [ -x "$program" ] || { echo "server_bench: $program is missing; build $build first" >&2; exit 2; }
 done
 command -v wrk >/dev/null || { echo "server_bench: wrk is missing (scripts/deps.sh installs it)" >&2; exit 2; }
@@ -56,6 +59,12 @@ load() {
 printf '%-28s %12s %10s %8s\n' "endpoint" "requests/s" "p99 ms" "failed"
 report() { printf '%-28s %12s %10s %8s\n' "$1" "$rps" "$p99" "$failed"; }
 
+start "$beast"
+load "$port" upload
+beast_rps=$rps
+report "minimal beast"
+stop_last
+
 start "$hello"
 load "$port" upload
 hello_rps=$rps
@@ -84,7 +93,9 @@ else
   echo "(PostgreSQL skipped: run through scripts/with-postgres.sh)"
 fi
 
+bare_share=$(awk -v h="$hello_rps" -v b="$beast_rps" 'BEGIN { printf "%.2f", h / b }')
 share=$(awk -v u="$sqlite_upload" -v h="$hello_rps" 'BEGIN { printf "%.2f", u / h }')
 normal_share=$(awk -v u="$normal_upload" -v h="$hello_rps" 'BEGIN { printf "%.2f", u / h }')
+echo "bare hello / minimal beast = $bare_share (bound >= 0.80)"
 echo "sqlite upload / bare hello = $share (bound >= 0.50); sqlite upload p99 = $sqlite_p99 ms (bound < 10)"
 echo "with --sqlite-sync normal: upload / bare hello = $normal_share, p99 = $normal_p99 ms"

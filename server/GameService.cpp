@@ -224,34 +224,39 @@ void GameService::exchange(const IncomingRequest& request, Respond respond) {
 }
 
 template <class Result, class Work, class MakeReply>
-void GameService::viaStore(Work work, MakeReply reply, Respond respond) {
+void GameService::viaStore(Work work, MakeReply reply, Respond respond, std::string row) {
     auto result = std::make_shared<Result>();
     store.submit([work = std::move(work), result](Records& records) { *result = work(records); },
                  [result, reply = std::move(reply), respond = std::move(respond)](bool stored) {
                      respond(stored ? reply(*result)
                                     : errorOf(ErrorType::StoreFailed, "the store is not available", 503));
-                 });
+                 },
+                 std::move(row));
 }
 
 void GameService::runExchange(Exchange exchange, Respond respond) {
     const json& config = configuration;
     if (auto* request = std::get_if<ProgressRequest>(&exchange)) {
+        std::string row = Records::deviceRow(request->device);
         viaStore<SavedProgress>(
             [device = request->device](Records& r) { return r.registerDevice(device, nowMs()); },
             [&config](const SavedProgress& saved) { return jsonReply(progressReply(saved, config)); },
-            std::move(respond));
+            std::move(respond), std::move(row));
     } else if (auto* upload = std::get_if<Upload>(&exchange)) {
+        std::string row = Records::deviceRow(upload->device);
         viaStore<bool>([u = std::move(*upload)](Records& r) { return r.saveUpload(u, nowMs()), true; },
-                       [&config](bool) { return jsonReply(uploadReply(config)); }, std::move(respond));
+                       [&config](bool) { return jsonReply(uploadReply(config)); }, std::move(respond),
+                       std::move(row));
     } else if (std::holds_alternative<ConfigRequest>(exchange)) {
         respond(jsonReply(configReply(config)));
     } else if (auto* report = std::get_if<StatisticsReport>(&exchange)) {
+        std::string row = Records::openRow(report->appId, report->package, report->adType);
         viaStore<bool>(
             [s = std::move(*report)](Records& r) { return r.countOpen(s.appId, s.package, s.adType), true; },
             [](bool) {
                 return jsonReply(json{{"state", "success"}});
             },
-            std::move(respond));
+            std::move(respond), std::move(row));
     }
 }
 

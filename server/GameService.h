@@ -37,9 +37,10 @@ class GameService {
     void leaderboard(std::string_view query, bool asPage, Respond respond);
     void statistics(std::string_view query, Respond respond);
     void health(Respond respond);
-    // Runs `work` on the store and replies with what `reply` makes of it once it is durable.
+    // Runs `work` on the store and replies with what `reply` makes of it once it is durable;
+    // `row` names the row it writes, if any.
     template <class Result, class Work, class MakeReply>
-    void viaStore(Work work, MakeReply reply, Respond respond);
+    void viaStore(Work work, MakeReply reply, Respond respond, std::string row = {});
 
     nlohmann::json configuration;
     FileService files;

@@ -1,4 +1,6 @@
 #pragma once
+#include "server/ServerLog.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +22,12 @@ struct HttpLimits {
     // connection is closed after it: a client trickling one byte a second is dropped.
     double requestTimeoutSeconds = 10.0;
     std::size_t maxBodyBytes = 16u * 1024u;
+    // Also the most a session buffers of what it has not parsed yet: the headers, one chunk-size
+    // line and the trailer each fit in it or the request is refused.
     std::size_t maxHeaderBytes = 8u * 1024u;
     std::size_t maxConnections = 1024;
+    // Open connections from one client address; keeps one client from taking them all.
+    std::size_t maxConnectionsPerAddress = 128;
 };
 
 struct Header {
@@ -56,8 +63,9 @@ using RequestHandler = std::function<void(IncomingRequest&&, Respond)>;
 // The reply to a request the HTTP layer refuses itself (too large, malformed), by status.
 using RefusalReply = std::function<Reply(unsigned status, const std::string& why)>;
 
-// HTTP/1.1 over Boost.Beast: parsing, keep-alive, timeouts and size caps are Beast's; this class
-// adds the listeners, a connection cap, headers every reply carries, and a graceful stop.
+// HTTP/1.1 over Boost.Beast: parsing is Beast's; this class adds the listeners, timeouts, size
+// caps that bound a session's memory, connection caps (in all and per client address), headers
+// every reply carries, and a graceful stop. An exception in a session ends that session alone.
 class HttpServer {
   public:
     HttpServer(HttpLimits limits, RequestHandler handler, RefusalReply refusal,
@@ -74,22 +82,38 @@ class HttpServer {
     // close. Safe from any thread.
     void stop();
 
+    // Serves a connection opened elsewhere (one end of a socket pair), under the same caps as an
+    // accepted one. For a caller that drives context() itself on one thread.
+    void adopt(int connectedSocket, int listener);
+    boost::asio::io_context& context() { return io; }
+    std::size_t openConnections();
+
     class Session;
+    struct Listening;
 
   private:
     friend class Session;
-    void accept(const std::shared_ptr<boost::asio::ip::tcp::acceptor>& acceptor, int listener);
-    void forget(std::list<std::weak_ptr<Session>>::iterator entry);
+    using SessionEntry = std::list<std::weak_ptr<Session>>::iterator;
+    void accept(const std::shared_ptr<Listening>& port);
+    void pauseAccepting(const std::shared_ptr<Listening>& port, const boost::system::error_code& why);
+    void admit(boost::asio::ip::tcp::socket socket, int listener);
+    void forget(SessionEntry entry, const std::string& client);
+    void serveOnThisThread();
 
     boost::asio::io_context io;
     HttpLimits limits;
     RequestHandler handler;
     RefusalReply refusal;
     std::vector<Header> everyReply;
-    std::vector<std::shared_ptr<boost::asio::ip::tcp::acceptor>> acceptors;
+    std::vector<std::shared_ptr<Listening>> ports;
     std::mutex sessionsLock;
     std::list<std::weak_ptr<Session>> sessions;
+    // Open connections by client address. Keyed by the peer's address: a trusted front proxy's
+    // forwarded address would have to take its place once the server has one.
+    std::unordered_map<std::string, std::size_t> connectionsFrom;
     std::atomic<bool> stopping{false};
+    EpisodeLog acceptFailures{"error", "accept_failed"};
+    EpisodeLog refusedConnections{"warn", "connection_refused"};
 };
 
 } // namespace orbtangle::server

@@ -184,4 +184,13 @@ void Records::ping() {
     db.query("SELECT 1");
 }
 
+// Fields are parted by a control character, which no checked text field holds.
+std::string Records::deviceRow(const DeviceInfo& device) {
+    return "devices\x1f" + std::to_string(device.appId) + "\x1f" + device.phoneId;
+}
+
+std::string Records::openRow(std::int64_t appId, const std::string& package, std::int64_t adType) {
+    return "opens\x1f" + std::to_string(appId) + "\x1f" + package + "\x1f" + std::to_string(adType);
+}
+
 } // namespace orbtangle::server

@@ -70,6 +70,10 @@ class Records {
     std::vector<OpenCount> opens(std::int64_t appId);
     void ping();
 
+    // The row each write above changes, named the same way wherever it is written from.
+    static std::string deviceRow(const DeviceInfo& device);
+    static std::string openRow(std::int64_t appId, const std::string& package, std::int64_t adType);
+
   private:
     Database& db;
 };

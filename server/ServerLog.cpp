@@ -13,10 +13,26 @@ std::mutex& lineLock() {
     return lock;
 }
 
+LogSink& sink() {
+    static LogSink current;
+    return current;
+}
+
 void writeLine(const std::string& line) {
     std::lock_guard guard(lineLock());
+    if (sink()) {
+        sink()(line);
+        return;
+    }
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+}
+
+// A reminder of an episode still under way, at most this often.
+constexpr std::chrono::seconds EpisodeReminder{60};
+
+std::string secondsSince(EpisodeLog::Clock::time_point start, EpisodeLog::Clock::time_point now) {
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now - start).count());
 }
 
 std::string utcNow() {
@@ -56,9 +72,7 @@ std::string shown(std::string_view value) {
     return needsQuotes(value) ? "\"" + out + "\"" : out;
 }
 
-} // namespace
-
-void logEvent(std::string_view level, std::string_view event, std::initializer_list<LogField> fields) {
+std::string lineOf(std::string_view level, std::string_view event, std::initializer_list<LogField> fields) {
     std::string line = "time=" + utcNow() + " level=" + std::string(level) + " event=" + std::string(event);
     for (const auto& [name, value] : fields) {
         line += ' ';
@@ -66,7 +80,49 @@ void logEvent(std::string_view level, std::string_view event, std::initializer_l
         line += '=';
         line += shown(value);
     }
-    writeLine(line);
+    return line;
+}
+
+} // namespace
+
+void logEvent(std::string_view level, std::string_view event, std::initializer_list<LogField> fields) {
+    writeLine(lineOf(level, event, fields));
+}
+
+void setLogSink(LogSink next) {
+    std::lock_guard guard(lineLock());
+    sink() = std::move(next);
+}
+
+EpisodeLog::EpisodeLog(std::string_view l, std::string_view e) : level(l), event(e) {}
+
+void EpisodeLog::occurred(std::initializer_list<LogField> fields) {
+    const auto now = Clock::now();
+    std::unique_lock guard(lock);
+    if (++count == 1) {
+        started = lastLine = now;
+        guard.unlock();
+        logEvent(level, event, fields);
+    } else if (now - lastLine >= EpisodeReminder) {
+        lastLine = now;
+        const std::string seen = std::to_string(count);
+        const std::string lasting = secondsSince(started, now);
+        guard.unlock();
+        writeLine(lineOf(level, event, fields) + " count=" + seen + " seconds=" + lasting);
+    }
+}
+
+void EpisodeLog::ended() {
+    const auto now = Clock::now();
+    std::unique_lock guard(lock);
+    if (count == 0) {
+        return;
+    }
+    const std::string seen = std::to_string(count);
+    const std::string lasting = secondsSince(started, now);
+    count = 0;
+    guard.unlock();
+    logEvent("info", event + "_ended", {{"count", seen}, {"seconds", lasting}});
 }
 
 void announceListening(std::string_view address, unsigned short port) {

@@ -161,6 +161,11 @@ const std::map<std::string, Setting>& settings() {
                                          [](ServerOptions& o, std::int64_t v) {
                                              o.http.maxConnections = static_cast<std::size_t>(v);
                                          })},
+        {"max-connections-per-address", wholeSetting(1, 1 << 20,
+                                                     [](ServerOptions& o, std::int64_t v) {
+                                                         o.http.maxConnectionsPerAddress =
+                                                             static_cast<std::size_t>(v);
+                                                     })},
         {"ip-rate", numberSetting([](ServerOptions& o, double v) { o.perIp.perSecond = v; })},
         {"ip-burst", numberSetting([](ServerOptions& o, double v) { o.perIp.burst = v; })},
         {"device-rate", numberSetting([](ServerOptions& o, double v) { o.perDevice.perSecond = v; })},
@@ -220,6 +225,7 @@ std::string usage() {
   --request-timeout S   seconds a request may take to arrive (default 10)
   --max-body BYTES      largest request body (default 16384)
   --max-connections N   open connections at most (default 1024)
+  --max-connections-per-address N    open connections from one client address (default 128)
   --ip-rate R, --ip-burst B          requests per second per client address (default 50, 200; 0: off)
   --device-rate R, --device-burst B  exchanges per second per device (default 2, 20; 0: off)
   --sqlite-sync full|normal  full (default): a reply waits until its write is on the disk;

@@ -1,7 +1,6 @@
 #include "server/StoreWorkers.h"
 
-#include "server/ServerLog.h"
-
+#include <algorithm>
 #include <chrono>
 
 namespace orbtangle::server {
@@ -26,10 +25,10 @@ StoreWorkers::~StoreWorkers() {
     }
 }
 
-void StoreWorkers::submit(Work work, Done done) {
+void StoreWorkers::submit(Work work, Done done, std::string row) {
     {
         std::lock_guard guard(lock);
-        queue.push_back({std::move(work), std::move(done)});
+        queue.push_back({std::move(work), std::move(done), std::move(row)});
     }
     wake.notify_one();
 }
@@ -50,6 +49,8 @@ std::vector<StoreWorkers::Job> StoreWorkers::nextBatch() {
         batch.push_back(std::move(queue.front()));
         queue.pop_front();
     }
+    guard.unlock();
+    std::stable_sort(batch.begin(), batch.end(), [](const Job& a, const Job& b) { return a.row < b.row; });
     return batch;
 }
 
@@ -60,9 +61,10 @@ bool StoreWorkers::runInOneTransaction(Connection& connection, const std::vector
             job->work(*connection.records);
         }
         connection.db->commit();
+        failures.ended();
         return true;
     } catch (const std::exception& error) {
-        logEvent("error", "store_failed", {{"why", error.what()}, {"batch", std::to_string(jobs.size())}});
+        failures.occurred({{"why", error.what()}, {"batch", std::to_string(jobs.size())}});
         try {
             connection.db->rollback();
         } catch (const std::exception&) {
@@ -81,8 +83,9 @@ void StoreWorkers::serve(Connection connection) {
         if (!connection.db) {
             try {
                 connection = connectNow();
+                unreachable.ended();
             } catch (const std::exception& error) {
-                logEvent("error", "store_unreachable", {{"why", error.what()}});
+                unreachable.occurred({{"why", error.what()}});
                 for (Job& job : batch) {
                     job.done(false);
                 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "server/Database.h"
 #include "server/Records.h"
+#include "server/ServerLog.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,8 @@ namespace orbtangle::server {
 // work has queued up (up to a batch) into one transaction: one commit, and on SQLite one disk
 // sync, serves the whole batch, and each piece of work hears of its outcome only once the commit
 // has returned. A failed batch is retried piece by piece, so one bad piece fails alone.
+// A batch runs its pieces in the order of the rows they write, so two batches on two connections
+// (of this process or another) take their row locks in the same order and never deadlock.
 class StoreWorkers {
   public:
     using Connect = std::function<std::unique_ptr<Database>()>;
@@ -30,12 +34,14 @@ class StoreWorkers {
     StoreWorkers(const StoreWorkers&) = delete;
     StoreWorkers& operator=(const StoreWorkers&) = delete;
 
-    void submit(Work work, Done done);
+    // `row` names the row the work writes (empty for a read); pieces of one row keep their order.
+    void submit(Work work, Done done, std::string row = {});
 
   private:
     struct Job {
         Work work;
         Done done;
+        std::string row;
     };
     struct Connection {
         std::unique_ptr<Database> db;
@@ -45,7 +51,7 @@ class StoreWorkers {
     void serve(Connection connection);
     std::vector<Job> nextBatch();
     Connection connectNow();
-    static bool runInOneTransaction(Connection& connection, const std::vector<Job*>& jobs);
+    bool runInOneTransaction(Connection& connection, const std::vector<Job*>& jobs);
 
     Connect connect;
     std::size_t maxBatch;
@@ -53,6 +59,9 @@ class StoreWorkers {
     std::condition_variable wake;
     std::deque<Job> queue;
     bool stopping = false;
+    // A full disk or a lost database fails every request: logged once an episode, with a count.
+    EpisodeLog failures{"error", "store_failed"};
+    EpisodeLog unreachable{"error", "store_unreachable"};
     std::vector<std::thread> threads;
 };
 

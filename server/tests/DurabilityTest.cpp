@@ -139,6 +139,31 @@ TEST_P(SharedStoreTest, TwoServerProcessesOnOneStoreNeverLowerABestScore) {
     EXPECT_EQ(bestOf(other.port(), "shared"), highest.load());
 }
 
+TEST_P(SharedStoreTest, BatchesOfTwoProcessesWritingTheSameDevicesNeverDeadlock) {
+    start(Unlimited);
+    ServerProcess other(*store, Unlimited);
+    std::atomic<int> failed{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 24; ++c) {
+        clients.emplace_back([&, c] {
+            const int target = c % 2 == 0 ? port() : other.port();
+            std::mt19937 random(static_cast<unsigned>(c));
+            for (int score = 1; score <= 100; ++score) {
+                const std::string device = "busy-" + std::to_string(random() % 12);
+                failed += postForm(target, formOf(uploadFields(device, score))).json().value("state", "") !=
+                          "success";
+            }
+        });
+    }
+    for (auto& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(failed.load(), 0);
+    for (const ServerProcess* process : {server.get(), &other}) {
+        EXPECT_EQ(process->log().find("deadlock"), std::string::npos) << process->log();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SharedStoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName{});
 

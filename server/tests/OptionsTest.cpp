@@ -23,12 +23,14 @@ class OptionsTest : public ::testing::Test {
 
 TEST_F(OptionsTest, TheCommandLineWinsOverTheConfigFileWhateverTheirOrder) {
     const std::string file = config(R"({"port": 9000, "db": "sqlite:/tmp/a.db", "device-rate": 4,
+                                        "max-connections-per-address": 8,
                                         "configuration": {"TuiAppId": "com.b", "IAd_Unit": "u"}})");
     const auto result = parseOptions({"--port", "9100", "--config", file, "--data-dir", "/srv/orb"});
     ASSERT_EQ(result.error, "");
     EXPECT_EQ(result.options.port, 9100);
     EXPECT_EQ(result.options.db, "sqlite:/tmp/a.db");
     EXPECT_EQ(result.options.perDevice.perSecond, 4);
+    EXPECT_EQ(result.options.http.maxConnectionsPerAddress, 8u);
     EXPECT_EQ(result.options.files, "/srv/orb/files");
     EXPECT_EQ(result.options.configuration["TuiAppId"], "com.b");
     // Members the file leaves out keep their defaults, so the reply is always complete.

@@ -16,8 +16,8 @@ class ServerTestBase : public ::testing::Test {
         store = std::make_unique<TestStore>(backend);
         return true;
     }
-    ServerProcess& start(std::vector<std::string> extra = {}) {
-        server = std::make_unique<ServerProcess>(*store, std::move(extra));
+    ServerProcess& start(std::vector<std::string> extra = {}, int openFiles = 0) {
+        server = std::make_unique<ServerProcess>(*store, std::move(extra), openFiles);
         return *server;
     }
     int port() const { return server->port(); }

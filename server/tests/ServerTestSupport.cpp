@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,7 +102,7 @@ std::string TestStore::snapshot() const {
     return all;
 }
 
-ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> extra) {
+ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> extra, int openFiles) {
     std::vector<std::string> args{ORBTANGLE_SERVER_EXECUTABLE,
                                   "--port",
                                   "0",
@@ -117,6 +119,10 @@ ServerProcess::ServerProcess(const TestStore& store, std::vector<std::string> ex
     }
     pid = ::fork();
     if (pid == 0) {
+        if (openFiles > 0) {
+            const rlimit limit{static_cast<rlim_t>(openFiles), static_cast<rlim_t>(openFiles)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         ::dup2(pipeFds[1], STDERR_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
@@ -145,6 +151,25 @@ bool ServerProcess::waitForLog(const std::string& text, std::chrono::millisecond
     std::unique_lock guard(lock);
     heard.wait_for(guard, within, [&] { return closed || output.find(text) != std::string::npos; });
     return output.find(text) != std::string::npos;
+}
+
+std::size_t ServerProcess::countInLog(const std::string& text) const {
+    std::lock_guard guard(lock);
+    std::size_t count = 0;
+    for (auto at = output.find(text); at != std::string::npos; at = output.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+std::size_t ServerProcess::peakMemoryKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stoul(line.substr(6));
+        }
+    }
+    return 0;
 }
 
 // Every server a test starts must also stop cleanly: no crash, and under the sanitizers no

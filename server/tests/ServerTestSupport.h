@@ -59,10 +59,11 @@ class TestStore {
     std::string dbUrl;
 };
 
-// The real program on a free port of 127.0.0.1, ready once it has said where it listens.
+// The real program on a free port of 127.0.0.1, ready once it has said where it listens;
+// `openFiles` (when not 0) lowers its limit of open file descriptors.
 class ServerProcess {
   public:
-    ServerProcess(const TestStore& store, std::vector<std::string> extra = {});
+    ServerProcess(const TestStore& store, std::vector<std::string> extra = {}, int openFiles = 0);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -75,6 +76,10 @@ class ServerProcess {
     // True once the log holds `text`: the log is read as the server writes it, so a line it has
     // just written may still be on its way.
     bool waitForLog(const std::string& text, std::chrono::milliseconds within) const;
+    // How many times the log holds `text` so far.
+    std::size_t countInLog(const std::string& text) const;
+    // The process's peak resident memory so far (VmHWM), in KiB.
+    std::size_t peakMemoryKiB() const;
 
   private:
     void readLog(int fd);
