@@ -62,28 +62,3 @@ function(orbtangle_sanitized_test_entries name seconds long_tests)
                          "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endfunction()
-
-# One static library per layer, made of every source under its folders. A layer sees only its
-# own folders and those of the layers it links: each gets an include root in the build tree
-# holding links to its folders alone, and the roots of the layers below reach it through
-# linking. So an include of a higher layer's header is a missing file, not a silent dependency.
-# Sources whose path (from the project's top) starts with one of EXCLUDE are left out.
-function(add_layer_library name)
-  cmake_parse_arguments(L "" "" "FOLDERS;DEPS;EXCLUDE" ${ARGN})
-  set(root ${CMAKE_BINARY_DIR}/layers/${name})
-  file(MAKE_DIRECTORY ${root})
-  set(sources)
-  foreach(folder ${L_FOLDERS})
-    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
-    list(APPEND sources ${folder_sources})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-  endforeach()
-  foreach(prefix ${L_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${prefix}")
-  endforeach()
-  add_library(${name} STATIC ${sources})
-  orbtangle_warnings(${name})
-  target_include_directories(${name} PUBLIC ${root})
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
-  set_property(GLOBAL APPEND PROPERTY ORBTANGLE_LAYERS ${name})
-endfunction()
