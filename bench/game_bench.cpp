@@ -328,7 +328,7 @@ std::filesystem::path minimalProgram() {
 // The child's part of the start-up figure.
 constexpr std::string_view FirstFrameChild = "--first-menu-frame";
 
-// What the game's windowed start does (host/WindowRun.cpp): the window on the empty world, the
+// What the game's windowed start does (desktop/WindowRun.cpp): the window on the empty world, the
 // first page's art decoding at its scale while the scene is built, the sound, one frame drawn and
 // presented, which it tells on standard output. The frame pacing and the tear-down come after.
 int drawFirstMenuFrame(const char* dataDir) {

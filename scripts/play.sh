@@ -8,4 +8,4 @@ scripts/deps.sh
 # The build shows its progress: the first one takes minutes.
 dir=$(scripts/build.sh --release | tail -n 1)
 scripts/local-server.sh "$dir" "$@"
-exec "$dir/host/orbtangle" "$@"
+exec "$dir/desktop/orbtangle" "$@"

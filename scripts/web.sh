@@ -66,6 +66,6 @@ if [ "$mode" = test ]; then
   node web/tests/run.mjs "$url" build-web/artifacts
   echo "screenshots of the phone profile: $PWD/build-web/artifacts/" >&2
 else
-  [ -x build/host/orbtangle ] || { echo "web.sh: --bench compares with build/host/orbtangle; run scripts/build.sh first" >&2; exit 1; }
-  node web/tests/bench.mjs "$url" build/host/orbtangle
+  [ -x build/desktop/orbtangle ] || { echo "web.sh: --bench compares with build/desktop/orbtangle; run scripts/build.sh first" >&2; exit 1; }
+  node web/tests/bench.mjs "$url" build/desktop/orbtangle
 fi

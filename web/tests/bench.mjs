@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 const url = process.argv[2] || 'http://127.0.0.1:8600/';
-const program = process.argv[3] || 'build/host/orbtangle';
+const program = process.argv[3] || 'build/desktop/orbtangle';
 const Runs = 3;
 const ByteBound = 3 * 1024 * 1024;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -1,4 +1,4 @@
-#include "host/WindowRun.h"
+#include "desktop/WindowRun.h"
 
 #include "core/display/SimpleButton.h"
 #include "engine/audio/SdlAudioOutput.h"

@@ -1,7 +1,7 @@
 #include "host/DesktopApp.h"
 #include "host/GameRuntime.h"
 #include "host/HostOptions.h"
-#include "host/WindowRun.h"
+#include "desktop/WindowRun.h"
 #include "tools/HeadlessRuns.h"
 
 #include <cstdio>
