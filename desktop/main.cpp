@@ -1,7 +1,7 @@
+#include "desktop/WindowRun.h"
 #include "host/DesktopApp.h"
 #include "host/GameRuntime.h"
 #include "host/HostOptions.h"
-#include "desktop/WindowRun.h"
 #include "tools/HeadlessRuns.h"
 
 #include <cstdio>
