@@ -49,10 +49,9 @@ class WholeGameTest : public ::testing::Test {
         return DriveProcess(folder, {"--seed", seed, "--server-port", std::to_string(server.port()),
                                      "--files", server.url("/files/")});
     }
-    // A first start: registered by its progress request, one level passed, the best uploaded
-    // when the window loses focus. Returns the best.
-    int playOneLevel(const std::filesystem::path& folder, const std::string& seed) {
-        DriveProcess game = play(folder, seed);
+    // A first start, registered by its progress request, up to the level-cleared window of its
+    // first level. Returns the best, not uploaded yet.
+    static int passFirstLevel(DriveProcess& game) {
         EXPECT_TRUE(stepUntil(game, [&] { return storedInt(game, "activate") == 1; })) << "never registered";
         game.stepUntil("MenuPage", {}, 10 * Second);
         EXPECT_EQ(game.tap("PlayButton")["ok"], true);
@@ -61,6 +60,12 @@ class WholeGameTest : public ::testing::Test {
         game.stepUntil("MainPage", {"LevelChear"}, 5 * Second);
         const int best = storedInt(game, "HIGHSCORES_0");
         EXPECT_GT(best, 0);
+        return best;
+    }
+    // One level passed and the best uploaded when the window loses focus. Returns the best.
+    int playOneLevel(const std::filesystem::path& folder, const std::string& seed) {
+        DriveProcess game = play(folder, seed);
+        const int best = passFirstLevel(game);
         const std::size_t before = ranking(server.port()).size();
         game.send({{"cmd", "focus"}, {"value", false}});
         EXPECT_TRUE(stepUntil(game, [&] { return ranking(server.port()).size() > before; }))
@@ -122,13 +127,7 @@ TEST_F(WholeGameTest, ThePlayersRowFollowsTheTopTenWithItsNewestBestAndTheNameIt
     }
     const ScratchFolder folder("server-name");
     DriveProcess game = play(folder, "11");
-    ASSERT_TRUE(stepUntil(game, [&] { return storedInt(game, "activate") == 1; })) << "never registered";
-    game.stepUntil("MenuPage", {}, 10 * Second);
-    ASSERT_EQ(game.tap("PlayButton")["ok"], true);
-    game.stepUntil("MainPage", {}, 10 * Second);
-    ASSERT_TRUE(game.passLevel(LevelFrames));
-    game.stepUntil("MainPage", {"LevelChear"}, 5 * Second);
-    const int best = storedInt(game, "HIGHSCORES_0");
+    const int best = passFirstLevel(game);
     ASSERT_GT(best, 0);
 
     game.step(Second / 2);
