@@ -113,9 +113,9 @@ void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, Desk
     }
 }
 
-void pauseForLostFocus(const GameStateReader& game) {
-    if (game::MainPage* page = game.gamePage(); page && !page->gamepause && !game.topWindow()) {
-        page->PausedHandle();
+void pauseForMinimised(const GameStateReader& game) {
+    if (game::MainPage* page = game.gamePage()) {
+        page->onApplicationFocus(false);
     }
 }
 

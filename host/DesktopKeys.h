@@ -20,8 +20,8 @@ std::optional<DesktopKey> desktopKeyNamed(std::string_view name);
 // Everything but FullScreen, which the caller handles.
 void applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, DesktopKey key);
 
-// The window has lost focus or has been minimised: a game under way pauses, as with the pause
-// button, and waits for the player to resume it.
-void pauseForLostFocus(const GameStateReader& game);
+// The window has been minimised, which not every window manager also reports as a loss of
+// focus: the game page hears it as one and pauses a game under way.
+void pauseForMinimised(const GameStateReader& game);
 
 } // namespace orbtangle

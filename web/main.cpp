@@ -71,16 +71,6 @@ class PagePresenter : public HostPresenter {
     }
 };
 
-// A phone's player who switches away comes back to a paused game, not to a lost level.
-class PauseWhenAway : public engine::Component {
-  public:
-    void onApplicationFocus(bool focused) override {
-        if (!focused) {
-            pauseForLostFocus(GameStateReader(world()));
-        }
-    }
-};
-
 struct Page {
     PagePresenter presenter;
     std::unique_ptr<GameRuntime> runtime;
@@ -192,7 +182,6 @@ int main() {
         }
         return key.has_value() && *key != DesktopKey::FullScreen;
     };
-    world.create("PauseWhenAway").addComponent<PauseWhenAway>();
     page->backend->run([] { page->audio->pump(); });
     orbtangle_ready();
     return 0;
