@@ -247,6 +247,7 @@ class MainPage : public PageInterface {
     void showDraggedLine(const rules::DirObj& d);
     void showLineAt(const rules::DirObj& shown);
     void followPointer();
+    bool letGoElsewhere();
     void acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst);
 
     // clearing and falling

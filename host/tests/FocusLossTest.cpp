@@ -53,15 +53,13 @@ void pausedByTheButton(DriveProcess& game) {
 void levelCleared(DriveProcess& game) {
     onGamePage(game);
     ASSERT_TRUE(game.passLevel(LevelFrames));
-    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"],
-              json::array({"LevelChear"}));
+    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
 }
 
 void timedOut(DriveProcess& game) {
     onGamePage(game);
     game.step(LevelFrames);
-    ASSERT_EQ(game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second)["windows"],
-              json::array({"TimeOutWin"}));
+    ASSERT_EQ(game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second)["windows"], json::array({"TimeOutWin"}));
 }
 
 struct Moment {
@@ -133,7 +131,8 @@ TEST_P(FocusLossTest, TheGameComesUpPausedWithItsClockStoppedOnlyWhenFocusWent) 
     const json later = game.state();
     EXPECT_EQ(later["windows"], json(windows));
     const int ticked = settled["game"]["timebonus"].get<int>() - later["game"]["timebonus"].get<int>();
-    const int secondsGone = settled["game"]["gameTimeNum"].get<int>() - later["game"]["gameTimeNum"].get<int>();
+    const int secondsGone =
+        settled["game"]["gameTimeNum"].get<int>() - later["game"]["gameTimeNum"].get<int>();
     if (m.focusLost) {
         EXPECT_EQ(ticked, 0);
         EXPECT_EQ(secondsGone, 0);
