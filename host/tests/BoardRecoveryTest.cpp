@@ -1,11 +1,13 @@
 // Random play on the game page: presses, drags and releases (on the board mostly, on the pause
-// and sound buttons now and then), focus lost and regained, the pause and sound keys, at random
-// frame times. Whatever state that leaves, once the pointer is up and the game runs the cells
-// must be back on their grid and the board must take a press within the longest animation.
+// and sound buttons now and then), the move finder's rolls, focus lost and regained, the pause
+// and sound keys, at random frame times, from a fresh level, its last seconds or a nearly full
+// meter. Whatever state that leaves, once the pointer is up and the game runs the cells must be
+// back on their grid and the board must take a press within the longest animation.
 #include "core/display/DisplayObjectContainer.h"
 #include "engine/Random.h"
 #include "game/MainPage.h"
 #include "game/gelenSatis.h"
+#include "game/rules/Level.h"
 #include "game/rules/MoveFinder.h"
 #include "scene/ProcessState.h"
 #include "tests/support/ScratchFolder.h"
@@ -64,7 +66,8 @@ json pointer(const char* cmd, engine::Vec2 at) {
 }
 
 engine::Vec2 cellCentre(int row, int col) {
-    return {BoardX + CellWidth * static_cast<float>(col - 1), BoardY + CellHeight * static_cast<float>(row - 1)};
+    return {BoardX + CellWidth * static_cast<float>(col - 1),
+            BoardY + CellHeight * static_cast<float>(row - 1)};
 }
 
 // Drive-mode commands, so that a failing sequence replays in `orbtangle --headless --drive`.
@@ -86,11 +89,36 @@ class RandomPlay {
         case Act::Key:
             return {{{"cmd", "key"}, {"key", pick({"Escape", "P", "M"})}}};
         case Act::Roll:
-            return roll(state);
+            return roll(state, random.range(0, 3) != 0);
         case Act::Wait:
             break;
         }
         return {steps(random.range(0, LongestWait))};
+    }
+
+    // The move finder's roll, so that moves are accepted and cascades run; let go or held on.
+    std::vector<json> roll(const json& state, bool letGo) {
+        if (!state.contains("game")) {
+            return {};
+        }
+        game::rules::Board board;
+        board.faces = state["game"]["board"].get<std::array<int, game::rules::CellCount>>();
+        const auto hint = game::rules::getHint(board);
+        if (!hint) {
+            return {};
+        }
+        const orbtangle::DragPlan plan = orbtangle::planDrag(*hint);
+        at = plan.hold;
+        std::vector<json> drag{pointer("press", plan.press),
+                               steps(1),
+                               pointer("move", (plan.press + plan.hold) * 0.5f),
+                               steps(2),
+                               pointer("move", plan.hold),
+                               steps(orbtangle::dragHoldFrames(1.0 / 60))};
+        if (letGo) {
+            drag.push_back(pointer("release", at));
+        }
+        return drag;
     }
 
   private:
@@ -128,27 +156,6 @@ class RandomPlay {
         return pointer("move", at);
     }
 
-    // The move finder's roll, so that moves are accepted and cascades run; let go or held on.
-    std::vector<json> roll(const json& state) {
-        if (!state.contains("game")) {
-            return {};
-        }
-        game::rules::Board board;
-        board.faces = state["game"]["board"].get<std::array<int, game::rules::CellCount>>();
-        const auto hint = game::rules::getHint(board);
-        if (!hint) {
-            return {};
-        }
-        const orbtangle::DragPlan plan = orbtangle::planDrag(*hint);
-        at = plan.hold;
-        std::vector<json> drag{pointer("press", plan.press), steps(1), pointer("move", (plan.press + plan.hold) * 0.5f),
-                               steps(2), pointer("move", plan.hold), steps(orbtangle::dragHoldFrames(1.0 / 60))};
-        if (random.range(0, 3) != 0) {
-            drag.push_back(pointer("release", at));
-        }
-        return drag;
-    }
-
     const char* pick(std::initializer_list<const char*> names) {
         return *(names.begin() + random.range(0, static_cast<int>(names.size())));
     }
@@ -156,6 +163,47 @@ class RandomPlay {
     engine::Random random;
     engine::Vec2 at = cellCentre(4, 4);
 };
+
+// Where a sequence starts, so that time-outs and passed levels fall among the random actions.
+enum class Start { FreshLevel, LastSeconds, NearlyPassed };
+
+// Sends the commands, keeping them for the replay.
+void play(orbtangle::InProcessGame& game, std::vector<json>& sent, const std::vector<json>& commands) {
+    for (const json& command : commands) {
+        sent.push_back(command);
+        game.send(command);
+    }
+}
+
+bool nearlyPassed(const json& state) {
+    return state["game"]["point"].get<float>() > 0.85f * state["game"]["pointTarget"].get<float>();
+}
+
+// The move finder's rolls, each let go and settled, until the meter is nearly full.
+void fillTheMeter(orbtangle::InProcessGame& game, RandomPlay& player, std::vector<json>& sent) {
+    for (long long frame = 0; frame < LongestSettle; frame += Second) {
+        const json now = game.send(bare("state"));
+        if (!now["windows"].empty() || nearlyPassed(now)) {
+            return;
+        }
+        const bool ready = !now["game"]["busy"].get<bool>() && !now["game"]["gamepause"].get<bool>();
+        const std::vector<json> rolled = ready ? player.roll(now, true) : std::vector<json>{};
+        play(game, sent, rolled.empty() ? std::vector<json>{steps(Second / 4)} : rolled);
+    }
+}
+
+void approach(Start start, orbtangle::InProcessGame& game, RandomPlay& player, std::vector<json>& sent) {
+    switch (start) {
+    case Start::FreshLevel:
+        break;
+    case Start::LastSeconds:
+        play(game, sent, {steps((game::rules::LevelSeconds - 3) * Second)});
+        break;
+    case Start::NearlyPassed:
+        fillTheMeter(game, player, sent);
+        break;
+    }
+}
 
 // From the menu to the game page by a press on Play.
 std::vector<json> toTheGamePage() {
@@ -191,7 +239,8 @@ std::vector<float> boardPicture(const game::MainPage& page) {
     std::vector<float> picture;
     for (int no = 1; no <= game::rules::CellCount; ++no) {
         if (const game::gelenSatis* cell = page.cellOf(no)) {
-            picture.insert(picture.end(), {cell->x(), cell->y(), static_cast<float>(page.getBlocks().face(no))});
+            picture.insert(picture.end(),
+                           {cell->x(), cell->y(), static_cast<float>(page.getBlocks().face(no))});
         }
     }
     for (const auto& copy : {page.contCol1, page.contCol2, page.contRow1, page.contRow2}) {
@@ -244,8 +293,8 @@ std::vector<std::string> offGrid(game::MainPage& page) {
         const game::gelenSatis* cell = page.cellOf(no);
         if (cell && (cell->x() != cell->pos.x || cell->y() != cell->pos.y || !cell->visible())) {
             std::ostringstream out;
-            out << "cell " << no << " at (" << cell->x() << ", " << cell->y() << ") home (" << cell->pos.x << ", "
-                << cell->pos.y << ")" << (cell->visible() ? "" : " hidden");
+            out << "cell " << no << " at (" << cell->x() << ", " << cell->y() << ") home (" << cell->pos.x
+                << ", " << cell->pos.y << ")" << (cell->visible() ? "" : " hidden");
             faults.push_back(out.str());
         }
     }
@@ -281,18 +330,14 @@ TEST(BoardRecovery, AfterAnyRandomPlayTheBoardIsOnItsGridAndTakesAPress) {
         // As a fresh process has it, so that the printed commands replay the run in drive mode.
         scene::resetProcessState();
         orbtangle::InProcessGame game(folder, seed);
-        std::vector<json> commands = toTheGamePage();
-        for (const json& command : commands) {
-            game.send(command);
-        }
+        std::vector<json> commands;
+        play(game, commands, toTheGamePage());
         ASSERT_TRUE(game.page());
 
-        RandomPlay play(seed);
+        RandomPlay player(seed);
+        approach(static_cast<Start>(run % 3), game, player, commands);
         for (int action = 0; action < ActionsPerSequence; ++action) {
-            for (const json& command : play.next(game.send(bare("state")))) {
-                commands.push_back(command);
-                game.send(command);
-            }
+            play(game, commands, player.next(game.send(bare("state"))));
         }
         ASSERT_TRUE(settles(game)) << "the board stays busy\n" << replay(seed, commands);
         const std::vector<std::string> faults = offGrid(*game.page());
