@@ -13,6 +13,7 @@
 #include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 #include "tools/InProcessGame.h"
+#include "windows/WindowsBase.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ constexpr long long Second = 60;
 constexpr long long LongestAnimation = Second;
 // However long a cascade runs, the game is over before this.
 constexpr long long LongestSettle = 120 * Second;
-constexpr int ActionsPerSequence = 40;
+constexpr int ActionsPerSequence = 60;
 constexpr int DefaultSequences = 150;
 constexpr int LongestWait = 40;
 
@@ -76,7 +77,7 @@ class RandomPlay {
     explicit RandomPlay(std::uint64_t seed) : random(seed) {}
 
     // The next thing a restless player does, seeing the game as it stands.
-    std::vector<json> next(const json& state) {
+    std::vector<json> next(const game::MainPage* page) {
         switch (pickAct()) {
         case Act::Press:
             return {press()};
@@ -89,7 +90,7 @@ class RandomPlay {
         case Act::Key:
             return {{{"cmd", "key"}, {"key", pick({"Escape", "P", "M"})}}};
         case Act::Roll:
-            return roll(state, random.range(0, 3) != 0);
+            return roll(page, random.range(0, 3) != 0);
         case Act::Wait:
             break;
         }
@@ -97,13 +98,8 @@ class RandomPlay {
     }
 
     // The move finder's roll, so that moves are accepted and cascades run; let go or held on.
-    std::vector<json> roll(const json& state, bool letGo) {
-        if (!state.contains("game")) {
-            return {};
-        }
-        game::rules::Board board;
-        board.faces = state["game"]["board"].get<std::array<int, game::rules::CellCount>>();
-        const auto hint = game::rules::getHint(board);
+    std::vector<json> roll(const game::MainPage* page, bool letGo) {
+        const auto hint = page ? game::rules::getHint(page->getBlocks()) : std::nullopt;
         if (!hint) {
             return {};
         }
@@ -124,12 +120,18 @@ class RandomPlay {
   private:
     enum class Act { Press, Move, Release, Focus, Key, Roll, Wait };
 
+    // How often each comes, out of the sum of the weights.
+    static constexpr std::pair<Act, int> Weights[] = {{Act::Press, 3}, {Act::Move, 4}, {Act::Release, 2},
+                                                      {Act::Focus, 1}, {Act::Key, 1},  {Act::Roll, 1},
+                                                      {Act::Wait, 5}};
+
     Act pickAct() {
-        static constexpr std::pair<Act, int> weights[] = {{Act::Press, 3}, {Act::Move, 4}, {Act::Release, 2},
-                                                          {Act::Focus, 1}, {Act::Key, 1},  {Act::Roll, 1},
-                                                          {Act::Wait, 5}};
-        int draw = random.range(0, 17);
-        for (const auto& [act, weight] : weights) {
+        int total = 0;
+        for (const auto& [act, weight] : Weights) {
+            total += weight;
+        }
+        int draw = random.range(0, total);
+        for (const auto& [act, weight] : Weights) {
             if (draw < weight) {
                 return act;
             }
@@ -139,7 +141,8 @@ class RandomPlay {
     }
 
     json press() {
-        const int place = random.range(0, 10);
+        // The buttons now and then, where a press may come before the board's release.
+        const int place = random.range(0, 4);
         if (place == 0) {
             at = PauseButton;
         } else if (place == 1) {
@@ -175,19 +178,19 @@ void play(orbtangle::InProcessGame& game, std::vector<json>& sent, const std::ve
     }
 }
 
-bool nearlyPassed(const json& state) {
-    return state["game"]["point"].get<float>() > 0.85f * state["game"]["pointTarget"].get<float>();
+bool nearlyPassed(const game::MainPage& page) {
+    return page.point() > 0.85f * page.pointTarget;
 }
 
 // The move finder's rolls, each let go and settled, until the meter is nearly full.
 void fillTheMeter(orbtangle::InProcessGame& game, RandomPlay& player, std::vector<json>& sent) {
     for (long long frame = 0; frame < LongestSettle; frame += Second) {
-        const json now = game.send(bare("state"));
-        if (!now["windows"].empty() || nearlyPassed(now)) {
+        const game::MainPage* page = game.page();
+        if (!windows::WindowsBase::OpenWindows().empty() || nearlyPassed(*page)) {
             return;
         }
-        const bool ready = !now["game"]["busy"].get<bool>() && !now["game"]["gamepause"].get<bool>();
-        const std::vector<json> rolled = ready ? player.roll(now, true) : std::vector<json>{};
+        const bool ready = !page->busy() && !page->gamepause;
+        const std::vector<json> rolled = ready ? player.roll(page, true) : std::vector<json>{};
         play(game, sent, rolled.empty() ? std::vector<json>{steps(Second / 4)} : rolled);
     }
 }
@@ -263,18 +266,18 @@ bool settles(orbtangle::InProcessGame& game) {
     std::vector<float> last;
     long long still = 0;
     for (long long frame = 0; frame < LongestSettle; ++frame) {
-        const json now = game.send(bare("state"));
-        if (const auto key = keyOnTheWayToPlay(now)) {
-            // One key at a time: pages slide and windows open and close in half a second.
-            game.send({{"cmd", "key"}, {"key", *key}});
-            game.step(Second);
-            continue;
-        }
-        if (!now["game"]["gamepause"].get<bool>()) {
-            if (!now["game"]["busy"].get<bool>()) {
-                return true;
+        const game::MainPage* page = game.page();
+        if (!page || page->gamepause) {
+            if (const auto key = keyOnTheWayToPlay(game.send(bare("state")))) {
+                // One key at a time: pages slide and windows open and close in half a second.
+                game.send({{"cmd", "key"}, {"key", *key}});
+                game.step(Second);
+                continue;
             }
-            std::vector<float> picture = boardPicture(*game.page());
+        } else if (!page->busy()) {
+            return true;
+        } else {
+            std::vector<float> picture = boardPicture(*page);
             still = picture == last ? still + 1 : 0;
             if (still > LongestAnimation) {
                 return false;
@@ -337,7 +340,7 @@ TEST(BoardRecovery, AfterAnyRandomPlayTheBoardIsOnItsGridAndTakesAPress) {
         RandomPlay player(seed);
         approach(static_cast<Start>(run % 3), game, player, commands);
         for (int action = 0; action < ActionsPerSequence; ++action) {
-            play(game, commands, player.next(game.send(bare("state"))));
+            play(game, commands, player.next(game.page()));
         }
         ASSERT_TRUE(settles(game)) << "the board stays busy\n" << replay(seed, commands);
         const std::vector<std::string> faults = offGrid(*game.page());
