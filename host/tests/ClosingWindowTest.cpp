@@ -50,8 +50,7 @@ void paused(DriveProcess& game) {
 void levelCleared(DriveProcess& game) {
     onGamePage(game);
     ASSERT_TRUE(game.passLevel(LevelFrames));
-    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"],
-              json::array({"LevelChear"}));
+    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
 }
 
 struct SecondPress {
