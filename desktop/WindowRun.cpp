@@ -204,9 +204,9 @@ int runWindow(const HostOptions& options) {
         if (event.type == SDL_TEXTINPUT) {
             typeDesktopText(runtime.activity(), event.text.text);
         }
-        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                                              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) {
-            pauseForLostFocus(game);
+        // A loss of focus reaches the game through the backend.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            pauseForMinimised(game);
         }
     };
     world.create("DesktopCursor").addComponent<PointerCursor>();

@@ -50,9 +50,16 @@ void GameWindow::writeCaption(Corvel::Core::Display::DisplayObjectContainer* hol
 
 void GameWindow::onRelease(Corvel::Core::Display::SimpleButton* button,
                            Corvel::Core::Events::EventHandlerFunction handler) {
-    if (button) {
-        button->addEventListener(Corvel::Core::Events::MouseEvent::MOUSE_UP, std::move(handler));
+    if (!button) {
+        return;
     }
+    button->addEventListener(Corvel::Core::Events::MouseEvent::MOUSE_UP,
+                             Corvel::Core::Events::EventHandlerFunction::keyed(
+                                 this, button->sceneObject().name(), [this, handler = std::move(handler)] {
+                                     if (!closing()) {
+                                         handler();
+                                     }
+                                 }));
 }
 
 void GameWindow::playClick() const {

@@ -30,8 +30,10 @@ class GameWindow : public windows::WindowsBase {
     // A caption from the stage's text template, in `holder`.
     void writeCaption(Corvel::Core::Display::DisplayObjectContainer* holder, std::string_view text,
                       Caption kind);
-    static void onRelease(Corvel::Core::Display::SimpleButton* button,
-                          Corvel::Core::Events::EventHandlerFunction handler);
+    // Once the window is closing it has given its answer, and its buttons take no other: Ranking
+    // pressed while Resume closes the pause window would open the leaderboard over the game.
+    void onRelease(Corvel::Core::Display::SimpleButton* button,
+                   Corvel::Core::Events::EventHandlerFunction handler);
     void playClick() const;
     // Calls `method` on the page the window belongs to.
     void reportToPage(std::string_view method, const engine::Value& arg = {});

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 namespace game {
 
@@ -198,7 +199,6 @@ void MainPage::OnShow(const ParamTable& Para) {
     createTimeDisplay();
     createMouseBoard();
     initialGame(rules::N, rules::N);
-    gamepause = false;
     meter.timebonus = rules::LevelTicks;
     gameTimeNum = rules::LevelSeconds;
     setScore(0);
@@ -211,6 +211,7 @@ void MainPage::OnShow(const ParamTable& Para) {
         pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::SoundHandle));
     }
     showHighScoreTip();
+    playOn();
 }
 
 void MainPage::showHighScoreTip() {
@@ -390,8 +391,8 @@ void MainPage::nextLevel() {
     meter.timebonus = rules::LevelTicks;
     setLevel(rules::levelAfter(currentLevel));
     resetLevel(currentLevel);
-    gamepause = false;
     restartGameTimer();
+    playOn();
 }
 
 void MainPage::levelTimeOut() {
@@ -425,8 +426,8 @@ void MainPage::TimeOutWin_Out(const std::string& Type) {
     setLevel(1);
     resetLevel(1);
     board->setVisible(true);
-    gamepause = false;
     restartGameTimer();
+    playOn();
 }
 
 // --- dead boards -------------------------------------------------------------------------------------
@@ -447,9 +448,9 @@ void MainPage::CloseNoMore() {
     }
     NomorewinObject = nullptr;
     gameTimer->start();
-    gamepause = false;
     randomBoard();
     resetGame();
+    playOn();
 }
 
 // --- pause and sound ---------------------------------------------------------------------------------
@@ -482,9 +483,9 @@ void MainPage::PausedWin_out(const std::string& Type) {
     }
     board->setVisible(true);
     enablePausedButton(true);
-    gamepause = false;
     gameTimer->start();
     GameData::getInstance().HideAd();
+    playOn();
 }
 
 void MainPage::SoundHandle() {
@@ -505,6 +506,31 @@ void MainPage::enablePausedButton(bool on) {
 void MainPage::recordBest() const {
     GameData& data = GameData::getInstance();
     data.saveHighSore(data.scoreMode_Index, currentScore, true);
+}
+
+void MainPage::playOn() {
+    gamepause = false;
+    if (std::exchange(pauseWhenPlayStarts, false)) {
+        PausedHandle();
+    }
+}
+
+bool MainPage::playStartsByItself() const {
+    const auto closing = [](const windows::WindowsBase* window) { return window && window->closing(); };
+    // The dead-board window closes by itself.
+    return !init || NomorewinObject || closing(PausedWin_object.get()) || closing(LevelChearObject.get()) ||
+           closing(TimeOutWin_Object.get());
+}
+
+void MainPage::onApplicationFocus(bool focused) {
+    if (focused) {
+        return;
+    }
+    if (!gamepause) {
+        PausedHandle();
+    } else if (playStartsByItself()) {
+        pauseWhenPlayStarts = true;
+    }
 }
 
 void MainPage::onApplicationQuit() {

@@ -216,6 +216,9 @@ class MainPage : public PageInterface {
     void PausedWin_out(const std::string& Type);
     void SoundHandle();
 
+    // Losing focus pauses a game under way, also one on its way back to play (the page
+    // sliding in, a window closing): that one comes up paused.
+    void onApplicationFocus(bool focused) override;
     // A window closed in mid-game ends that game: its best is kept.
     void onApplicationQuit() override;
     void Dispose() override;
@@ -247,6 +250,7 @@ class MainPage : public PageInterface {
     void showDraggedLine(const rules::DirObj& d);
     void showLineAt(const rules::DirObj& shown);
     void followPointer();
+    bool letGoElsewhere();
     void acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst);
 
     // clearing and falling
@@ -286,6 +290,10 @@ class MainPage : public PageInterface {
     void showTip(const std::string& text, const Corvel::Core::Utils::ParamTable& layout);
     void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
     void backToMenu();
+    // The clock has been set going: the board takes presses, unless focus went meanwhile.
+    void playOn();
+    // The game is not running but will without the player's say.
+    bool playStartsByItself() const;
     // Every end of a game keeps its best, however the game ends.
     void recordBest() const;
     template <class Window> Window* openWindow(const engine::Template<Window>& link);
@@ -297,6 +305,7 @@ class MainPage : public PageInterface {
     std::int32_t currentScore = 0;
     std::int32_t bestScore = 0;
     bool moveSearchPending = false;
+    bool pauseWhenPlayStarts = false;
     // The line follows the pointer (onMoveOutBlock runs) and already has its half-cell lead.
     bool lineFollows = false;
     bool lineLeads = false;

@@ -5,6 +5,7 @@
 #include "core/events/MouseEvent.h"
 #include "data/GameConfig.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/MainPage.h"
 #include "game/gelenSatis.h"
 #include "game/rules/Roll.h"
@@ -89,7 +90,20 @@ std::optional<rules::DirObj> MainPage::getDirection(const rules::Bound& b) const
     return rules::getDirection(b, mouseX() - GameConfig::mapX, mouseY() - GameConfig::mapY);
 }
 
+// The release went to another control, pressed meanwhile, or never came: the drag ends here as
+// if released, or it would hold the board for the rest of the level.
+bool MainPage::letGoElsewhere() {
+    if (world().pointerHeld()) {
+        return false;
+    }
+    MouseUpHandle();
+    return true;
+}
+
 void MainPage::onMoveInBlock() {
+    if (letGoElsewhere()) {
+        return;
+    }
     const std::optional<rules::DirObj> d = getDirection(*bound);
     if (!d) {
         backToNormal();
@@ -124,6 +138,9 @@ void MainPage::showDraggedLine(const rules::DirObj& d) {
 }
 
 void MainPage::onMoveOutBlock() {
+    if (letGoElsewhere()) {
+        return;
+    }
     const std::optional<rules::DirObj> d = getDirection(*bound);
     if (!d) {
         runOnMouseBoard(&MainPage::onMoveInBlock);

@@ -148,9 +148,9 @@ bool typeDesktopText(DesktopActivity& desktop, std::string_view text) {
     return field != nullptr;
 }
 
-void pauseForLostFocus(const GameStateReader& game) {
-    if (game::MainPage* page = game.gamePage(); page && !page->gamepause && !game.topWindow()) {
-        page->PausedHandle();
+void pauseForMinimised(const GameStateReader& game) {
+    if (game::MainPage* page = game.gamePage()) {
+        page->onApplicationFocus(false);
     }
 }
 

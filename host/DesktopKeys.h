@@ -26,8 +26,8 @@ bool applyDesktopKey(const GameStateReader& game, DesktopActivity& desktop, Desk
 // Text the player typed: it goes into the name box while one is open; true when it did.
 bool typeDesktopText(DesktopActivity& desktop, std::string_view text);
 
-// The window has lost focus or has been minimised: a game under way pauses, as with the pause
-// button, and waits for the player to resume it.
-void pauseForLostFocus(const GameStateReader& game);
+// The window has been minimised, which not every window manager also reports as a loss of
+// focus: the game page hears it as one and pauses a game under way.
+void pauseForMinimised(const GameStateReader& game);
 
 } // namespace orbtangle

@@ -226,9 +226,6 @@ json DriveSession::focus(const json& command) {
         throw Refused("\"value\" must be true or false");
     }
     runtime.world().notifyFocus(value.get<bool>());
-    if (!value.get<bool>()) {
-        pauseForLostFocus(stateReader);
-    }
     return done();
 }
 

@@ -122,16 +122,6 @@ class PagePresenter : public HostPresenter {
     }
 };
 
-// A phone's player who switches away comes back to a paused game, not to a lost level.
-class PauseWhenAway : public engine::Component {
-  public:
-    void onApplicationFocus(bool focused) override {
-        if (!focused) {
-            pauseForLostFocus(GameStateReader(world()));
-        }
-    }
-};
-
 // The page's input stands over the name box while the leaderboard is open, and nowhere else.
 class NameInput {
   public:
@@ -304,7 +294,6 @@ int main() {
         return key && *key != DesktopKey::FullScreen &&
                applyDesktopKey(*page->reader, page->runtime->activity(), *key);
     };
-    world.create("PauseWhenAway").addComponent<PauseWhenAway>();
     page->backend->run([] {
         page->audio->pump();
         page->nameInput.follow(page->runtime->activity().leaderboardOverlay(), *page->backend);

@@ -224,6 +224,7 @@ void WindowsBase::ShowWindow(const std::string& Para) {
 }
 
 void WindowsBase::HideWindow(const std::string& Type) {
+    hiding = true;
     engine::Value args = tweenArgs(_easeouttype, _win_outtimes, _win_outdelays, "WindowsOut", Type);
     switch (_win_outanimtype) {
     case AnimType::ScaleFrom_BigToSmall:

@@ -56,6 +56,8 @@ class WindowsBase : public Corvel::Core::Display::AdapteInterface {
     void Init(std::int32_t Id, const Corvel::Core::Utils::ParamTable& HasPara = {});
     void ShowWindow(const std::string& Para);
     void HideWindow(const std::string& Type);
+    // The closing animation has begun: the window's answer is on its way to the page.
+    bool closing() const { return hiding; }
     // Run when the opening / closing animation has ended.
     virtual void WindowsIn(const std::string& para);
     virtual void WindowsOut(const std::string& Type);
@@ -110,6 +112,7 @@ class WindowsBase : public Corvel::Core::Display::AdapteInterface {
     EaseType _easeouttype = EaseType::easeInBack;
     RegistrationPoint _registrationpoint = RegistrationPoint::center;
     bool registered = false;
+    bool hiding = false;
 };
 
 } // namespace windows

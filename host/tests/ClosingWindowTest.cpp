@@ -1,0 +1,96 @@
+// A window that is closing has given its answer: a second press on one of its buttons, made
+// while it shrinks away, is not taken. Ranking pressed there used to open the leaderboard over
+// the running game, which then took every press until the time ran out.
+#include "host/tests/DriveProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using nlohmann::json;
+using orbtangle::testing::DriveProcess;
+using testsupport::ScratchFolder;
+
+namespace {
+
+constexpr long long Second = 60;
+constexpr long long LevelFrames = 95 * Second;
+
+struct Point {
+    float x, y;
+};
+
+// Where the layout draws the buttons, design pixels: the windows stand at the screen's centre.
+constexpr Point PlayButton{240, 395};
+constexpr Point ResumeButton{240, 350};
+constexpr Point PausedRankButton{240, 435};
+constexpr Point PausedMenuButton{240, 520};
+constexpr Point NextButton{240, 440};
+constexpr Point ClearedRankButton{240, 520};
+
+void pressAndRelease(DriveProcess& game, Point at) {
+    game.send({{"cmd", "press"}, {"x", at.x}, {"y", at.y}});
+    game.step(1);
+    game.send({{"cmd", "release"}, {"x", at.x}, {"y", at.y}});
+}
+
+void onGamePage(DriveProcess& game) {
+    game.stepUntil("MenuPage", {}, 10 * Second);
+    pressAndRelease(game, PlayButton);
+    ASSERT_EQ(game.stepUntil("MainPage", {}, 10 * Second)["game"]["gamepause"], false);
+}
+
+void paused(DriveProcess& game) {
+    onGamePage(game);
+    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "P"}})["ok"], true);
+    ASSERT_EQ(game.stepUntil("MainPage", {"PausedWin"}, 5 * Second)["windows"], json::array({"PausedWin"}));
+}
+
+void levelCleared(DriveProcess& game) {
+    onGamePage(game);
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
+}
+
+struct SecondPress {
+    const char* name;
+    std::function<void(DriveProcess&)> reach;
+    Point answer;
+    Point late;
+};
+
+void PrintTo(const SecondPress& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ClosingWindowTest : public ::testing::TestWithParam<SecondPress> {};
+
+TEST_P(ClosingWindowTest, TakesNoSecondPressAndTheGamePlaysOn) {
+    const SecondPress& c = GetParam();
+    const ScratchFolder folder(std::string("closing-") + c.name);
+    DriveProcess game(folder, {"--seed", "11"});
+    c.reach(game);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    pressAndRelease(game, c.answer);
+    game.step(10);
+    ASSERT_TRUE(game.state()["game"]["gamepause"].get<bool>());
+    pressAndRelease(game, c.late);
+
+    const json after = game.stepUntil("MainPage", {}, 3 * Second);
+    EXPECT_EQ(after["page"], "MainPage");
+    EXPECT_EQ(after["windows"], json::array());
+    EXPECT_FALSE(after.contains("leaderboard")) << after.dump();
+    EXPECT_FALSE(after["game"]["gamepause"].get<bool>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WholeGame, ClosingWindowTest,
+    ::testing::Values(SecondPress{"RankingAfterResume", paused, ResumeButton, PausedRankButton},
+                      SecondPress{"BackMenuAfterResume", paused, ResumeButton, PausedMenuButton},
+                      SecondPress{"RankingAfterNextLevel", levelCleared, NextButton, ClearedRankButton}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace

@@ -1,0 +1,148 @@
+// Focus lost in the half second after Play, Resume, Next Level or Play Again, while the page
+// slides in or the window closes: the game must come up paused, not running unwatched.
+#include "host/tests/DriveProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using orbtangle::testing::DriveProcess;
+using testsupport::ScratchFolder;
+
+namespace {
+
+constexpr long long Second = 60;
+constexpr long long LevelFrames = 95 * Second;
+
+struct Point {
+    float x, y;
+};
+
+// Where the layout draws the buttons, design pixels: the menu's Play, and the buttons of the
+// windows, which stand at the screen's centre (240, 400) once open.
+constexpr Point PlayButton{240, 395};
+constexpr Point ResumeButton{240, 350};
+constexpr Point NextButton{240, 440};
+constexpr Point AgainButton{240, 430};
+
+void pressAndRelease(DriveProcess& game, Point at) {
+    game.send({{"cmd", "press"}, {"x", at.x}, {"y", at.y}});
+    game.step(1);
+    game.send({{"cmd", "release"}, {"x", at.x}, {"y", at.y}});
+}
+
+void onMenu(DriveProcess& game) {
+    game.stepUntil("MenuPage", {}, 10 * Second);
+}
+
+void onGamePage(DriveProcess& game) {
+    onMenu(game);
+    pressAndRelease(game, PlayButton);
+    ASSERT_EQ(game.stepUntil("MainPage", {}, 10 * Second)["game"]["gamepause"], false);
+}
+
+void pausedByTheButton(DriveProcess& game) {
+    onGamePage(game);
+    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "P"}})["ok"], true);
+    ASSERT_EQ(game.stepUntil("MainPage", {"PausedWin"}, 5 * Second)["windows"], json::array({"PausedWin"}));
+}
+
+void levelCleared(DriveProcess& game) {
+    onGamePage(game);
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
+}
+
+void timedOut(DriveProcess& game) {
+    onGamePage(game);
+    game.step(LevelFrames);
+    ASSERT_EQ(game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second)["windows"], json::array({"TimeOutWin"}));
+}
+
+struct Moment {
+    std::string name;
+    // From the start to the screen whose button is pressed.
+    std::function<void(DriveProcess&)> reach;
+    Point button;
+    // Frames from the release to the loss of focus: all within the half-second slide or close.
+    long long framesAfter;
+    // Without the loss the game must run: the press did reach its button.
+    bool focusLost;
+};
+
+void PrintTo(const Moment& m, std::ostream* out) {
+    *out << m.name << " +" << m.framesAfter << (m.focusLost ? " focus lost" : " focus kept");
+}
+
+std::string caseName(const Moment& m) {
+    return m.name + "_" + std::to_string(m.framesAfter) + (m.focusLost ? "_FocusLost" : "_FocusKept");
+}
+
+std::vector<Moment> moments() {
+    const struct {
+        const char* name;
+        std::function<void(DriveProcess&)> reach;
+        Point button;
+    } presses[] = {{"PlayWhileThePageSlidesIn", onMenu, PlayButton},
+                   {"ResumeWhileThePauseWindowCloses", pausedByTheButton, ResumeButton},
+                   {"NextLevelWhileTheClearedWindowCloses", levelCleared, NextButton},
+                   {"PlayAgainWhileTheTimeOutWindowCloses", timedOut, AgainButton}};
+    std::vector<Moment> all;
+    for (const auto& press : presses) {
+        for (const long long frames : {1, 12, 24, 29}) {
+            all.push_back({press.name, press.reach, press.button, frames, true});
+        }
+        all.push_back({press.name, press.reach, press.button, 12, false});
+    }
+    return all;
+}
+
+class FocusLossTest : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(FocusLossTest, TheGameComesUpPausedWithItsClockStoppedOnlyWhenFocusWent) {
+    const Moment& m = GetParam();
+    const ScratchFolder folder("focus-" + caseName(m));
+    DriveProcess game(folder, {"--seed", "11"});
+    m.reach(game);
+    if (::testing::Test::HasFatalFailure()) {
+        return;
+    }
+    pressAndRelease(game, m.button);
+    game.step(m.framesAfter);
+    // Still on the way back to play: the game is not running yet.
+    const json before = game.state();
+    ASSERT_EQ(before["page"], "MainPage");
+    ASSERT_TRUE(before["game"]["gamepause"].get<bool>()) << before.dump();
+
+    if (m.focusLost) {
+        ASSERT_EQ(game.send({{"cmd", "focus"}, {"value", false}})["ok"], true);
+    }
+    const std::vector<std::string> windows =
+        m.focusLost ? std::vector<std::string>{"PausedWin"} : std::vector<std::string>{};
+    const json settled = game.stepUntil("MainPage", windows, 3 * Second);
+    ASSERT_EQ(settled["windows"], json(windows));
+    EXPECT_EQ(settled["game"]["gamepause"], m.focusLost);
+
+    game.send({{"cmd", "focus"}, {"value", true}});
+    game.step(5 * Second);
+    const json later = game.state();
+    EXPECT_EQ(later["windows"], json(windows));
+    const int ticked = settled["game"]["timebonus"].get<int>() - later["game"]["timebonus"].get<int>();
+    const int secondsGone =
+        settled["game"]["gameTimeNum"].get<int>() - later["game"]["gameTimeNum"].get<int>();
+    if (m.focusLost) {
+        EXPECT_EQ(ticked, 0);
+        EXPECT_EQ(secondsGone, 0);
+    } else {
+        EXPECT_GT(ticked, 0);
+        EXPECT_GE(secondsGone, 4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeGame, FocusLossTest, ::testing::ValuesIn(moments()),
+                         [](const auto& param) { return caseName(param.param); });
+
+} // namespace
