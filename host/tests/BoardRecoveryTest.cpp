@@ -9,7 +9,6 @@
 #include "game/gelenSatis.h"
 #include "game/rules/Level.h"
 #include "game/rules/MoveFinder.h"
-#include "scene/ProcessState.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 #include "tools/InProcessGame.h"
@@ -330,8 +329,7 @@ TEST(BoardRecovery, AfterAnyRandomPlayTheBoardIsOnItsGridAndTakesAPress) {
     for (int run = 1; run <= sequences; ++run) {
         const auto seed = static_cast<std::uint64_t>(run);
         const testsupport::ScratchFolder folder("board-recovery");
-        // As a fresh process has it, so that the printed commands replay the run in drive mode.
-        scene::resetProcessState();
+        // Starts as a fresh process does, so that the printed commands replay the run in drive mode.
         orbtangle::InProcessGame game(folder, seed);
         std::vector<json> commands;
         play(game, commands, toTheGamePage());
