@@ -128,6 +128,49 @@ TEST_P(RoutesTest, RateLimitsPerClientAddress) {
     EXPECT_EQ(limited.json()["error_type"], 6);
 }
 
+struct ProxyCase {
+    std::string label;
+    std::string trusted;
+    bool eachClientLimitedAlone;
+};
+
+void PrintTo(const ProxyCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ProxyTest : public ServerTestBase, public ::testing::WithParamInterface<ProxyCase> {
+  protected:
+    void SetUp() override { SERVERTEST_USE_STORE(Backend::Sqlite); }
+};
+
+// Behind nginx every connection comes from the proxy: the client it names must count, and only
+// a configured proxy may name one, or anyone could dodge the limit with a header.
+TEST_P(ProxyTest, TheForwardedClientCountsOnlyFromATrustedProxy) {
+    start({"--ip-rate", "0.01", "--ip-burst", "2", "--trusted-proxies", GetParam().trusted});
+    const auto from = [this](const std::string& client) {
+        return request(port(), "GET", "/health", "", "", {{"X-Real-IP", client}}).status;
+    };
+    EXPECT_EQ(from("203.0.113.7"), 200);
+    EXPECT_EQ(from("203.0.113.7"), 200);
+    EXPECT_EQ(from("203.0.113.7"), 429);
+    const int other = from("198.51.100.9");
+    const int unparsable = from("not-an-address");
+    if (GetParam().eachClientLimitedAlone) {
+        EXPECT_EQ(other, 200);
+        EXPECT_EQ(unparsable, 200) << "counted as the proxy itself";
+        EXPECT_EQ(from("not-an-address"), 200);
+        EXPECT_EQ(from("127.0.0.1"), 429);
+    } else {
+        EXPECT_EQ(other, 429);
+        EXPECT_EQ(unparsable, 429);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Proxies, ProxyTest,
+                         ::testing::Values(ProxyCase{"Trusted", "10.0.0.1,127.0.0.1", true},
+                                           ProxyCase{"OtherProxy", "10.0.0.1", false}),
+                         [](const ::testing::TestParamInfo<ProxyCase>& c) { return c.param.label; });
+
 // Sends `bytes` one at a time, `pause` apart; how many went out before the server hung up.
 std::size_t trickle(int port, const std::string& bytes, std::chrono::milliseconds pause) {
     asio::io_context io;
