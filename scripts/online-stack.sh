@@ -11,11 +11,15 @@ stack_host=orbtangle.test
 stack_server_bin=${ORBTANGLE_SERVER:-build/server/orbtangle-server}
 stack_site=${ORBTANGLE_SITE:-build-web/site}
 
+# A port nothing answers on and not handed out before; another process may still take it
+# before us, so starting nginx is retried on new ports.
+stack_taken=" "
 stack_free_port() {
   local port
   for _ in $(seq 50); do
     port=$((20000 + RANDOM % 40000))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    if [[ "$stack_taken" != *" $port "* ]] && ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      stack_taken+="$port "
       echo "$port"
       return
     fi
@@ -87,15 +91,21 @@ stack_start() {
   local servers=""
   for i in $(seq 0 $((count - 1))); do
     stack_ports[$i]=$(stack_free_port)
+    stack_taken+="${stack_ports[$i]} "
     servers+="${servers:+,}127.0.0.1:${stack_ports[$i]}"
     stack_server "$i"
   done
-  stack_port=$(stack_free_port)
-  stack_http_port=$(stack_free_port)
-  stack_nginx_conf "$servers"
-  nginx -p "$stack_dir" -c "$stack_dir/nginx.conf" -t 2>"$stack_dir/nginx-t.log" ||
-    { cat "$stack_dir/nginx-t.log" >&2; return 1; }
-  nginx -p "$stack_dir" -c "$stack_dir/nginx.conf"
+  for attempt in 1 2 3; do
+    stack_port=$(stack_free_port)
+    stack_taken+="$stack_port "
+    stack_http_port=$(stack_free_port)
+    stack_taken+="$stack_http_port "
+    stack_nginx_conf "$servers"
+    nginx -p "$stack_dir" -c "$stack_dir/nginx.conf" -t 2>"$stack_dir/nginx-t.log" ||
+      { cat "$stack_dir/nginx-t.log" >&2; return 1; }
+    nginx -p "$stack_dir" -c "$stack_dir/nginx.conf" 2>>"$stack_dir/nginx-start.log" && break
+    [ "$attempt" = 3 ] && { cat "$stack_dir/nginx-start.log" >&2; return 1; }
+  done
   echo "online-stack: https://$stack_host:$stack_port/ in front of ${#stack_ports[@]} servers ($servers)" >&2
 }
 

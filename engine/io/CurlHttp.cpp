@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "engine/core/AppInfo.h"
 
-#include <cstdlib>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <optional>
