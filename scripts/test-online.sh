@@ -31,6 +31,15 @@ verdict=$(systemd-analyze verify --man=no "$units/orbtangle-server@7601.service"
 rm -rf "$units"
 check "systemd accepts the server's units" "$([ -z "$verdict" ]; echo $?)" "$verdict"
 
+# A value that would add a directive of its own never reaches the site.
+refused=0
+for bad in "--host games.example;include" "--cert /etc/a.pem;x" "--servers 127.0.0.1:1;server"; do
+  # shellcheck disable=SC2086 # each case is an option and its value
+  deploy/site.sh --host games.example --cert /c.pem --key /k.pem --root /www --servers 127.0.0.1:1 $bad \
+    >/dev/null 2>&1 || refused=$((refused + 1))
+done
+check "the site takes no directive from its settings" "$([ "$refused" = 3 ]; echo $?)" "$refused of 3 refused"
+
 source scripts/online-stack.sh
 stack_start 2
 origin="https://$stack_host:$stack_port"
@@ -48,6 +57,9 @@ redirect=$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "http://127.0.
 check "plain HTTP is sent to HTTPS" "$([[ "$redirect" == "301 https://"* ]]; echo $?)" "$redirect"
 check "the metrics are not passed to the internet" "$([ "$(fetch -o /dev/null -w '%{http_code}' "$origin/metrics")" = 404 ]; echo $?)"
 
+status=0
+CURL_CA_BUNDLE="$stack_dir/cert.pem" deploy/check.sh "https://127.0.0.1:$stack_port/" "${stack_ports[@]}" || status=$?
+check "the operator's check passes" "$status"
 status=0
 node web/tests/online.mjs "$origin/" || status=$?
 check "the web game online" "$status"
