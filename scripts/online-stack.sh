@@ -34,7 +34,7 @@ stack_wait_health() {
     curl -sf "http://127.0.0.1:$port/health" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
-  echo "online-stack: the server on port $port did not come up:" >&2
+  echo "online-stack: the server on port $port did not come up (tried again on another):" >&2
   tail -5 "$stack_dir/server-$port.log" >&2
   return 1
 }
@@ -90,10 +90,13 @@ stack_start() {
   stack_ports=()
   local servers=""
   for i in $(seq 0 $((count - 1))); do
-    stack_ports[$i]=$(stack_free_port)
-    stack_taken+="${stack_ports[$i]} "
+    for attempt in 1 2 3; do
+      stack_ports[$i]=$(stack_free_port)
+      stack_taken+="${stack_ports[$i]} "
+      stack_server "$i" && break
+      [ "$attempt" = 3 ] && return 1
+    done
     servers+="${servers:+,}127.0.0.1:${stack_ports[$i]}"
-    stack_server "$i"
   done
   for attempt in 1 2 3; do
     stack_port=$(stack_free_port)
