@@ -37,8 +37,7 @@ template <std::size_t N> std::string Histogram<N>::text(std::string_view name, s
     return out.str();
 }
 
-Metrics::Metrics()
-    : latency{SecondsBounds}, batchRows{RowBounds}, commitTime{SecondsBounds} {}
+Metrics::Metrics() : latency{SecondsBounds}, batchRows{RowBounds}, commitTime{SecondsBounds} {}
 
 void Metrics::countRequest(std::string_view route, unsigned status, double seconds) {
     std::lock_guard guard(lock);
@@ -66,10 +65,11 @@ std::string Metrics::text() const {
     std::lock_guard guard(lock);
     std::ostringstream out;
     header(out, "orbtangle_requests_total",
-           "Requests answered by the game service, by route (the exchange for a form) and status.", "counter");
+           "Requests answered by the game service, by route (the exchange for a form) and status.",
+           "counter");
     for (const auto& [key, count] : requests) {
-        out << "orbtangle_requests_total{route=\"" << key.first << "\",status=\"" << key.second << "\"} " << count
-            << '\n';
+        out << "orbtangle_requests_total{route=\"" << key.first << "\",status=\"" << key.second << "\"} "
+            << count << '\n';
     }
     out << latency.text("orbtangle_request_duration_seconds", "Time from a request's arrival to its answer.");
     header(out, "orbtangle_rate_limited_total", "Requests refused by a rate limit, by what was limited.",
