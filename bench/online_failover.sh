@@ -13,11 +13,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-8}
 connections=8
 [ -n "${ORBTANGLE_TEST_POSTGRES_URL:-}" ] || { echo "online_failover: run it through scripts/with-postgres.sh" >&2; exit 2; }
-[ -x build/server/orbtangle-server ] && [ -f build-web/site/index.html ] ||
-  { echo "online_failover: needs build/ (scripts/build.sh) and build-web/site (scripts/web.sh --build)" >&2; exit 2; }
 command -v wrk >/dev/null || { echo "online_failover: wrk is missing (scripts/deps.sh test installs it)" >&2; exit 2; }
 scripts/deps.sh online
 source scripts/online-stack.sh
+[ -x "$stack_server_bin" ] && [ -f "$stack_site/index.html" ] ||
+  { echo "online_failover: needs build/ (scripts/build.sh) and build-web/site (scripts/web.sh --build)" >&2; exit 2; }
 stack_start 2
 front="https://127.0.0.1:$stack_port/"
 acked=$stack_dir/acked
