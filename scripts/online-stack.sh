@@ -11,15 +11,15 @@ stack_host=orbtangle.test
 stack_server_bin=${ORBTANGLE_SERVER:-build/server/orbtangle-server}
 stack_site=${ORBTANGLE_SITE:-build-web/site}
 
-# A port nothing answers on and not handed out before; another process may still take it
-# before us, so starting nginx is retried on new ports.
+# A port nothing answers on and not in $stack_taken (the callers add what they take), below
+# the range the system picks outgoing ports from. Another process may still take it first, so
+# the servers and nginx are started again on new ports when they cannot bind.
 stack_taken=" "
 stack_free_port() {
   local port
   for _ in $(seq 50); do
-    port=$((20000 + RANDOM % 40000))
+    port=$((20000 + RANDOM % 12000))
     if [[ "$stack_taken" != *" $port "* ]] && ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
-      stack_taken+="$port "
       echo "$port"
       return
     fi
