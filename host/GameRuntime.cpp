@@ -45,8 +45,9 @@ void useServers(const HostSettings& settings) {
 }
 
 ServerEndpoint gameServer(const HostSettings& settings) {
-    const auto host = serverHostOf(GameData::getInstance().ServerHost);
-    return {host.value_or(""), settings.serverPort.value_or(PhoneInterface::ProgressPort)};
+    return serverEndpointOf(GameData::getInstance().ServerHost,
+                            settings.serverPort.value_or(PhoneInterface::ProgressPort))
+        .value_or(ServerEndpoint{});
 }
 
 DesktopActivity::Config activityConfig(const HostOptions& options) {

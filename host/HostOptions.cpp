@@ -99,8 +99,10 @@ off, F11 or Alt+Enter full screen. Data: $XDG_DATA_HOME/orbtangle (~/.local/shar
 
   --seed N            deal from this seed (the log names every run's seed)
   --data-dir DIR      keep preferences, cache and log in DIR
-  --server URL        game server address
-  --server-port N     reach every port of the game server at port N (a local test server)
+  --server URL        game server address: https://... or one with a port takes every request
+                      as written (a server behind a front server); plain http://HOST the
+                      protocol's port for each (SSL_CERT_FILE names a private authority)
+  --server-port N     reach every port of a plain http server at port N (a local test server)
   --files URL         file service address
   --ads               show advert placeholders where the game asks for adverts
   --verbose           trace host calls and adverts in the log

@@ -1,5 +1,7 @@
 #include "host/NetworkProbe.h"
 
+#include "net/ServerAddress.h"
+
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -57,23 +59,16 @@ bool reachable(const ServerEndpoint& endpoint, std::chrono::milliseconds limit) 
 
 } // namespace
 
-std::optional<std::string> serverHostOf(std::string_view baseAddress) {
-    for (const std::string_view scheme : {"http://", "https://"}) {
-        if (!baseAddress.starts_with(scheme)) {
-            continue;
-        }
-        std::string_view authority = baseAddress.substr(scheme.size());
-        authority = authority.substr(0, authority.find_first_of("/?#"));
-        if (authority.starts_with('[')) {
-            const auto close = authority.find(']');
-            return close == std::string_view::npos
-                       ? std::nullopt
-                       : std::optional<std::string>(authority.substr(1, close - 1));
-        }
-        authority = authority.substr(0, authority.find(':'));
-        return authority.empty() ? std::nullopt : std::optional<std::string>(authority);
+std::optional<ServerEndpoint> serverEndpointOf(std::string_view baseAddress, int protocolPort) {
+    const auto address = parseServerAddress(baseAddress);
+    if (!address) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (!address->isOneOrigin()) {
+        return ServerEndpoint{address->host, protocolPort};
+    }
+    const int schemePort = address->scheme == "https" ? 443 : 80;
+    return ServerEndpoint{address->host, address->port.value_or(schemePort), address->scheme, address->path};
 }
 
 std::future<bool> probeServer(ServerEndpoint endpoint, std::chrono::milliseconds limit) {

@@ -23,9 +23,11 @@ std::optional<LeaderboardEntry> rowOf(const nlohmann::json& entry) {
 
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit,
                        long long best) {
-    return "http://" + server.host + ":" + std::to_string(server.port) +
-           "/leaderboard?appId=" + std::to_string(appId) + "&limit=" + std::to_string(limit) +
-           "&around=" + engine::percentEncoded(phoneId) + (best > 0 ? "&score=" + std::to_string(best) : "");
+    const bool ipv6 = server.host.find(':') != std::string::npos;
+    return server.scheme + "://" + (ipv6 ? "[" + server.host + "]" : server.host) + ":" +
+           std::to_string(server.port) + server.path + "leaderboard?appId=" + std::to_string(appId) +
+           "&limit=" + std::to_string(limit) + "&around=" + engine::percentEncoded(phoneId) +
+           (best > 0 ? "&score=" + std::to_string(best) : "");
 }
 
 std::optional<RankingAnswer> parseRanking(std::string_view body) {

@@ -12,7 +12,8 @@
 
 namespace orbtangle {
 
-// The leaderboard's address on the game server: every port of it answers /leaderboard. The
+// The leaderboard's address on the game server, over the endpoint's scheme and below its path:
+// every port of the server answers /leaderboard. The
 // phone id asks for the player's own row, a best above 0 for the rank it would have.
 std::string rankingUrl(const ServerEndpoint& server, int appId, const std::string& phoneId, int limit,
                        long long best);

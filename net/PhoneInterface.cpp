@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Json.h"
 #include "net/ReplyMembers.h"
+#include "net/ServerAddress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,6 +278,9 @@ void PhoneInterface::post(int port, const engine::HttpForm& form, ReplyHandler o
 }
 
 std::string PhoneInterface::endpoint(int port) {
+    if (const auto address = parseServerAddress(game().ServerHost); address && address->isOneOrigin()) {
+        return address->origin() + address->path;
+    }
     const int served = portMap() ? portMap()(port) : port;
     return adaptationHost(game().ServerHost, std::to_string(served));
 }

@@ -12,8 +12,10 @@
 // The bridge to the host application and the game-server client. The platform classes
 // (AndroidInterface, IphoneInterface) answer the host operations; here they do nothing.
 //
-// The server is reached over four exchanges, each one HTTP POST of a form to the server's base
-// address with a port appended; the replies are applied to the game data member by member.
+// The server is reached over four exchanges, each one HTTP POST of a form: to a plain http base
+// address with the exchange's port appended, or to a one-origin address (ServerAddress) as it
+// is, the server telling them apart by their fields. The replies are applied to the game data
+// member by member.
 class PhoneInterface : public Corvel::Core::Display::DisplayObject, public PhoneBridge {
   public:
     // Dispatched when a configuration reply has been handled, with an EventData of (1, "success")

@@ -3,6 +3,7 @@
 #   scripts/deps.sh            what building and playing needs
 #   scripts/deps.sh test       ... and what the tests add (test tools, PostgreSQL, Xvfb, fuzzing)
 #   scripts/deps.sh web        ... and what the web build and its browser tests add
+#   scripts/deps.sh online     ... and the front server of a deployment (nginx, TLS tools)
 # Several groups may be given at once.
 set -euo pipefail
 
@@ -18,13 +19,15 @@ test=(
   postgresql clang libfuzzer-14-dev wrk
 )
 web=(emscripten chromium nodejs npm vorbis-tools pngquant)
+online=(nginx openssl curl)
 
 packages=("${play[@]}")
 for group in "$@"; do
   case "$group" in
     test) packages+=("${test[@]}") ;;
     web) packages+=("${web[@]}") ;;
-    *) echo "deps.sh: unknown group '$group' (test, web)" >&2; exit 2 ;;
+    online) packages+=("${online[@]}") ;;
+    *) echo "deps.sh: unknown group '$group' (test, web, online)" >&2; exit 2 ;;
   esac
 done
 

@@ -2,6 +2,7 @@
 
 #include "server/ServerLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -143,9 +144,9 @@ th{color:#f6c945;text-align:left}tr.you{background:#f6c94533}
            std::to_string(appId) + "</small></p></body></html>\n";
 }
 
-GameService::GameService(const ServerOptions& options, StoreWorkers& workers)
+GameService::GameService(const ServerOptions& options, StoreWorkers& workers, Metrics& counters)
     : configuration(options.configuration), files(options.files), store(workers), perIp(options.perIp),
-      perDevice(options.perDevice) {}
+      perDevice(options.perDevice), metrics(counters), metricsFrom(options.metricsFrom) {}
 
 Reply GameService::refusal(unsigned status, const std::string& why) {
     return errorOf(status == 413 ? ErrorType::TooLarge : ErrorType::MalformedHttp, why, status);
@@ -155,47 +156,85 @@ std::vector<Header> GameService::corsHeaders() {
     return {{"Access-Control-Allow-Origin", "*"}};
 }
 
+Respond GameService::counted(std::string route, Clock::time_point start, Respond respond) {
+    return [this, route = std::move(route), start, respond = std::move(respond)](Reply reply) {
+        metrics.countRequest(route, reply.status,
+                             std::chrono::duration<double>(Clock::now() - start).count());
+        respond(std::move(reply));
+    };
+}
+
 void GameService::handle(IncomingRequest&& request, Respond respond) {
+    const auto start = Clock::now();
     if (request.method == "OPTIONS") {
-        respond(makeReply(204, "text/plain", "",
-                          {{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
-                           {"Access-Control-Allow-Headers", "Content-Type"},
-                           {"Access-Control-Max-Age", "86400"}}));
+        counted("preflight", start,
+                std::move(respond))(makeReply(204, "text/plain", "",
+                                              {{"Access-Control-Allow-Methods", "GET, POST, OPTIONS"},
+                                               {"Access-Control-Allow-Headers", "Content-Type"},
+                                               {"Access-Control-Max-Age", "86400"}}));
         return;
     }
     if (!perIp.allow(request.client)) {
-        respond(
+        metrics.countRateLimited("address");
+        counted(request.method == "POST" ? "exchange" : "get", start, std::move(respond))(
             errorOf(ErrorType::RateLimited, "too many requests from this address; retry in a second", 429));
         return;
     }
-    const Target target = split(request.target);
     if (request.method == "POST") {
-        if (target.path != "/" || static_cast<Listener>(request.listener) == Listener::Files) {
-            respond(errorOf(ErrorType::NotFound, "the exchanges are POSTs to /", 404));
-            return;
-        }
-        exchange(request, std::move(respond));
-        return;
-    }
-    if (request.method != "GET") {
-        respond(errorOf(ErrorType::MethodNotAllowed, "only GET, POST and OPTIONS", 405));
-        return;
-    }
-    constexpr std::string_view FilesPrefix = "/files/";
-    if (target.path.substr(0, FilesPrefix.size()) == FilesPrefix) {
-        respond(files.get(request.target.substr(FilesPrefix.size())));
-    } else if (target.path == "/leaderboard" || target.path == "/leaderboard.html") {
-        leaderboard(target.query, target.path == "/leaderboard.html", std::move(respond));
-    } else if (target.path == "/statistics") {
-        statistics(target.query, std::move(respond));
-    } else if (target.path == "/health") {
-        health(std::move(respond));
+        exchange(request, start, std::move(respond));
+    } else if (request.method == "GET") {
+        get(request, start, std::move(respond));
     } else {
-        respond(errorOf(ErrorType::NotFound, "no such page", 404));
+        counted("other", start,
+                std::move(respond))(errorOf(ErrorType::MethodNotAllowed, "only GET, POST and OPTIONS", 405));
     }
 }
 
-void GameService::exchange(const IncomingRequest& request, Respond respond) {
+void GameService::get(const IncomingRequest& request, Clock::time_point start, Respond respond) {
+    const Target target = split(request.target);
+    constexpr std::string_view FilesPrefix = "/files/";
+    if (target.path.substr(0, FilesPrefix.size()) == FilesPrefix) {
+        counted("files", start, std::move(respond))(files.get(request.target.substr(FilesPrefix.size())));
+    } else if (target.path == "/leaderboard" || target.path == "/leaderboard.html") {
+        const bool asPage = target.path == "/leaderboard.html";
+        leaderboard(target.query, asPage,
+                    counted(asPage ? "leaderboard_page" : "leaderboard", start, std::move(respond)));
+    } else if (target.path == "/statistics") {
+        statistics(target.query, counted("statistics_page", start, std::move(respond)));
+    } else if (target.path == "/health") {
+        health(counted("health", start, std::move(respond)));
+    } else if (target.path == "/metrics") {
+        metricsPage(request.client, counted("metrics", start, std::move(respond)));
+    } else {
+        counted("not_found", start, std::move(respond))(errorOf(ErrorType::NotFound, "no such page", 404));
+    }
+}
+
+namespace {
+
+// The name an exchange is counted under.
+std::string_view routeOf(const Exchange& exchange) {
+    if (std::holds_alternative<ProgressRequest>(exchange)) {
+        return "progress";
+    }
+    if (std::holds_alternative<Upload>(exchange)) {
+        return "upload";
+    }
+    if (std::holds_alternative<ConfigRequest>(exchange)) {
+        return "config";
+    }
+    return std::holds_alternative<StatisticsReport>(exchange) ? "statistics" : "bad_exchange";
+}
+
+} // namespace
+
+void GameService::exchange(const IncomingRequest& request, Clock::time_point start, Respond unparsed) {
+    if (split(request.target).path != "/" || static_cast<Listener>(request.listener) == Listener::Files) {
+        counted("not_found", start,
+                std::move(unparsed))(errorOf(ErrorType::NotFound, "the exchanges are POSTs to /", 404));
+        return;
+    }
+    Respond respond = counted("bad_exchange", start, unparsed);
     if (!isFormType(request.contentType)) {
         respond(errorOf(ErrorType::MalformedForm, "the body must be application/x-www-form-urlencoded"));
         return;
@@ -206,6 +245,7 @@ void GameService::exchange(const IncomingRequest& request, Respond respond) {
         return;
     }
     Exchange exchange = readExchange(form.fields);
+    respond = counted(std::string(routeOf(exchange)), start, std::move(unparsed));
     if (const auto* error = std::get_if<ExchangeError>(&exchange)) {
         logEvent("info", "bad_exchange", {{"client", request.client}, {"why", error->why}});
         respond(errorOf(error->type, error->why));
@@ -216,6 +256,7 @@ void GameService::exchange(const IncomingRequest& request, Respond respond) {
         return;
     }
     if (const std::string* device = deviceOf(exchange); device && !perDevice.allow(*device)) {
+        metrics.countRateLimited("device");
         respond(
             errorOf(ErrorType::RateLimited, "too many requests from this device; retry in a second", 429));
         return;
@@ -328,6 +369,16 @@ void GameService::health(Respond respond) {
                        return jsonReply(json{{"state", "ok"}});
                    },
                    std::move(respond));
+}
+
+// For the operator's scraper only: the counts tell how busy the game is, which is nobody
+// else's business.
+void GameService::metricsPage(const std::string& client, Respond respond) {
+    if (std::find(metricsFrom.begin(), metricsFrom.end(), client) == metricsFrom.end()) {
+        respond(errorOf(ErrorType::NotFound, "no such page", 404));
+        return;
+    }
+    respond(makeReply(200, "text/plain; version=0.0.4; charset=utf-8", metrics.text()));
 }
 
 } // namespace orbtangle::server

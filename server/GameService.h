@@ -2,12 +2,14 @@
 #include "server/Exchanges.h"
 #include "server/FileService.h"
 #include "server/HttpServer.h"
+#include "server/Metrics.h"
 #include "server/RateLimiter.h"
 #include "server/ServerOptions.h"
 #include "server/StoreWorkers.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +24,7 @@ enum class Listener : int { Everything, Progress, Config, Statistics, Files };
 // leaderboard (JSON and a page), the statistics and the health check.
 class GameService {
   public:
-    GameService(const ServerOptions& options, StoreWorkers& store);
+    GameService(const ServerOptions& options, StoreWorkers& store, Metrics& metrics);
 
     void handle(IncomingRequest&& request, Respond respond);
 
@@ -32,11 +34,16 @@ class GameService {
     static std::vector<Header> corsHeaders();
 
   private:
-    void exchange(const IncomingRequest& request, Respond respond);
+    using Clock = std::chrono::steady_clock;
+    // `respond` that counts the answer under `route`, timed from `start`.
+    Respond counted(std::string route, Clock::time_point start, Respond respond);
+    void get(const IncomingRequest& request, Clock::time_point start, Respond respond);
+    void exchange(const IncomingRequest& request, Clock::time_point start, Respond respond);
     void runExchange(Exchange exchange, Respond respond);
     void leaderboard(std::string_view query, bool asPage, Respond respond);
     void statistics(std::string_view query, Respond respond);
     void health(Respond respond);
+    void metricsPage(const std::string& client, Respond respond);
     // Runs `work` on the store and replies with what `reply` makes of it once it is durable;
     // `row` names the row it writes, if any.
     template <class Result, class Work, class MakeReply>
@@ -47,6 +54,8 @@ class GameService {
     StoreWorkers& store;
     RateLimiter perIp;
     RateLimiter perDevice;
+    Metrics& metrics;
+    std::vector<std::string> metricsFrom;
 };
 
 // The page: a plain table of the ranking, names escaped.

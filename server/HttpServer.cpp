@@ -1,6 +1,7 @@
 #include "server/HttpServer.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
@@ -40,6 +41,14 @@ std::string peerAddress(const tcp::socket& socket) {
     beast::error_code ec;
     const auto peer = socket.remote_endpoint(ec);
     return ec ? std::string("unknown") : peer.address().to_string();
+}
+
+// The client a trusted front server names in X-Real-IP, if it is an IP address.
+std::optional<std::string> forwardedClient(const http::request<http::string_body>& request) {
+    const auto named = request["X-Real-IP"];
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(std::string(named), ec);
+    return named.empty() || ec ? std::nullopt : std::optional<std::string>(address.to_string());
 }
 
 // No client of ours sends chunk extensions; refusing them keeps their bytes out of the session.
@@ -201,6 +210,13 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
         }
     }
 
+    std::string clientOf(const http::request<http::string_body>& request) const {
+        if (!server.isTrustedProxy(client)) {
+            return client;
+        }
+        return forwardedClient(request).value_or(client);
+    }
+
     void handle(http::request<http::string_body> request) {
         keepAlive = request.keep_alive();
         version = request.version();
@@ -209,7 +225,7 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
                                  .target = std::string(request.target()),
                                  .contentType = std::string(request[http::field::content_type]),
                                  .body = std::move(request.body()),
-                                 .client = client};
+                                 .client = clientOf(request)};
         // No deadline while the handler works (a store write may queue); the reply restarts it.
         deadline = Clock::time_point::max();
         // A reply made at once (on this strand) is written at once; one from the store's thread
@@ -395,7 +411,8 @@ void HttpServer::admit(tcp::socket socket, int listener) {
     std::unique_lock guard(sessionsLock);
     const auto from = connectionsFrom.find(client);
     const char* full = sessions.size() >= limits.maxConnections ? "too many connections"
-                       : from != connectionsFrom.end() && from->second >= limits.maxConnectionsPerAddress
+                       : !isTrustedProxy(client) && from != connectionsFrom.end() &&
+                               from->second >= limits.maxConnectionsPerAddress
                            ? "too many connections from this address"
                            : nullptr;
     if (full) {
@@ -416,6 +433,11 @@ void HttpServer::adopt(int connectedSocket, int listener) {
     tcp::socket socket(asio::make_strand(io));
     socket.assign(tcp::v4(), connectedSocket);
     admit(std::move(socket), listener);
+}
+
+bool HttpServer::isTrustedProxy(const std::string& peer) const {
+    return std::find(limits.trustedProxies.begin(), limits.trustedProxies.end(), peer) !=
+           limits.trustedProxies.end();
 }
 
 std::size_t HttpServer::openConnections() {

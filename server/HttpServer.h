@@ -28,6 +28,10 @@ struct HttpLimits {
     std::size_t maxConnections = 1024;
     // Open connections from one client address; keeps one client from taking them all.
     std::size_t maxConnectionsPerAddress = 128;
+    // Front servers (nginx) whose X-Real-IP header names the client; nobody else's is believed.
+    // Their connections carry many clients, so the per-address cap leaves them alone: the
+    // front server caps its own clients.
+    std::vector<std::string> trustedProxies;
 };
 
 struct Header {
@@ -41,7 +45,7 @@ struct IncomingRequest {
     std::string target;
     std::string contentType;
     std::string body;
-    std::string client; // the peer's IP address
+    std::string client; // the peer's IP address, or the client a trusted proxy names
 };
 
 struct Reply {
@@ -108,8 +112,9 @@ class HttpServer {
     std::vector<std::shared_ptr<Listening>> ports;
     std::mutex sessionsLock;
     std::list<std::weak_ptr<Session>> sessions;
-    // Open connections by client address. Keyed by the peer's address: a trusted front proxy's
-    // forwarded address would have to take its place once the server has one.
+    bool isTrustedProxy(const std::string& peer) const;
+
+    // Open connections by the peer's address (a trusted proxy's are not counted).
     std::unordered_map<std::string, std::size_t> connectionsFrom;
     std::atomic<bool> stopping{false};
     EpisodeLog acceptFailures{"error", "accept_failed"};

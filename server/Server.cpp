@@ -73,15 +73,18 @@ int runServer(const std::vector<std::string>& args) {
     }
     try {
         // SQLite has one writer; more connections would only wait for its lock.
-        StoreWorkers store(connectionTo(options), isSqlite(options) ? 1 : options.dbConnections,
-                           options.maxBatch);
-        GameService service(options, store);
+        Metrics metrics;
+        StoreWorkers store(
+            connectionTo(options), isSqlite(options) ? 1 : options.dbConnections, options.maxBatch,
+            [&metrics](std::size_t rows, double seconds) { metrics.observeCommit(rows, seconds); });
+        GameService service(options, store, metrics);
         HttpServer http(
             options.http,
             [&service](IncomingRequest&& request, Respond respond) {
                 service.handle(std::move(request), std::move(respond));
             },
             &GameService::refusal, GameService::corsHeaders());
+        metrics.readOpenConnectionsWith([&http] { return http.openConnections(); });
 
         std::vector<std::pair<unsigned short, Listener>> bound;
         for (const Port& port : portsOf(options)) {

@@ -2,6 +2,8 @@
 
 #include "server/Form.h"
 
+#include <boost/asio/ip/address.hpp>
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -93,6 +95,31 @@ Setting textSetting(std::string ServerOptions::*field) {
             }};
 }
 
+// "127.0.0.1,::1": each an IP address, kept in the form a peer's address is written in.
+std::optional<std::vector<std::string>> addressList(const std::string& text) {
+    std::vector<std::string> addresses;
+    std::istringstream in(text);
+    for (std::string word; std::getline(in, word, ',');) {
+        boost::system::error_code ec;
+        const auto address = boost::asio::ip::make_address(word, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        addresses.push_back(address.to_string());
+    }
+    return addresses;
+}
+
+template <class Field> Setting addressesSetting(Field field) {
+    const auto apply = [field](ServerOptions& o, const std::string& v) {
+        auto addresses = addressList(v);
+        return addresses && (field(o) = std::move(*addresses), true);
+    };
+    return {apply, [apply](ServerOptions& o, const json& v) {
+                return v.is_string() && apply(o, v.get<std::string>());
+            }};
+}
+
 Setting pathSetting(std::filesystem::path ServerOptions::*field) {
     return {[field](ServerOptions& o, const std::string& v) { return o.*field = v, !v.empty(); },
             [field](ServerOptions& o, const json& v) {
@@ -166,6 +193,11 @@ const std::map<std::string, Setting>& settings() {
                                                          o.http.maxConnectionsPerAddress =
                                                              static_cast<std::size_t>(v);
                                                      })},
+        {"trusted-proxies", addressesSetting([](ServerOptions& o) -> std::vector<std::string>& {
+             return o.http.trustedProxies;
+         })},
+        {"metrics-from",
+         addressesSetting([](ServerOptions& o) -> std::vector<std::string>& { return o.metricsFrom; })},
         {"ip-rate", numberSetting([](ServerOptions& o, double v) { o.perIp.perSecond = v; })},
         {"ip-burst", numberSetting([](ServerOptions& o, double v) { o.perIp.burst = v; })},
         {"device-rate", numberSetting([](ServerOptions& o, double v) { o.perDevice.perSecond = v; })},
@@ -226,6 +258,8 @@ std::string usage() {
   --max-body BYTES      largest request body (default 16384)
   --max-connections N   open connections at most (default 1024)
   --max-connections-per-address N    open connections from one client address (default 128)
+  --trusted-proxies A,B  front servers whose X-Real-IP header names the client (default: none)
+  --metrics-from A,B    clients that may read /metrics (default 127.0.0.1,::1)
   --ip-rate R, --ip-burst B          requests per second per client address (default 50, 200; 0: off)
   --device-rate R, --device-burst B  exchanges per second per device (default 2, 20; 0: off)
   --sqlite-sync full|normal  full (default): a reply waits until its write is on the disk;

@@ -33,6 +33,8 @@ struct ServerOptions {
     int threads = 0; // 0: one per core, at most four
     int dbConnections = 4;
     std::size_t maxBatch = 256;
+    // Clients that may read GET /metrics (behind a trusted proxy, the client it names).
+    std::vector<std::string> metricsFrom{"127.0.0.1", "::1"};
     // The configuration reply: every member the game reads, with the operator's values.
     nlohmann::json configuration;
 };

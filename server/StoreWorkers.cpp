@@ -5,8 +5,8 @@
 
 namespace orbtangle::server {
 
-StoreWorkers::StoreWorkers(Connect c, int workers, std::size_t batch)
-    : connect(std::move(c)), maxBatch(batch) {
+StoreWorkers::StoreWorkers(Connect c, int workers, std::size_t batch, CommitObserver observer)
+    : connect(std::move(c)), maxBatch(batch), committed(std::move(observer)) {
     Connection first = connectNow();
     threads.emplace_back([this, first = std::move(first)]() mutable { serve(std::move(first)); });
     for (int i = 1; i < workers; ++i) {
@@ -56,12 +56,17 @@ std::vector<StoreWorkers::Job> StoreWorkers::nextBatch() {
 
 bool StoreWorkers::runInOneTransaction(Connection& connection, const std::vector<Job*>& jobs) {
     try {
+        const auto start = std::chrono::steady_clock::now();
         connection.db->begin();
         for (Job* job : jobs) {
             job->work(*connection.records);
         }
         connection.db->commit();
         failures.ended();
+        if (committed) {
+            committed(jobs.size(),
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
         return true;
     } catch (const std::exception& error) {
         failures.occurred({{"why", error.what()}, {"batch", std::to_string(jobs.size())}});

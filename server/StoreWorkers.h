@@ -26,9 +26,11 @@ class StoreWorkers {
     using Connect = std::function<std::unique_ptr<Database>()>;
     using Work = std::function<void(Records&)>;
     using Done = std::function<void(bool stored)>;
+    // Told of each committed batch: its pieces and the seconds from begin to commit.
+    using CommitObserver = std::function<void(std::size_t pieces, double seconds)>;
 
     // Connects once at once (migrating the schema), so a wrong address fails here.
-    StoreWorkers(Connect connect, int workers, std::size_t maxBatch);
+    StoreWorkers(Connect connect, int workers, std::size_t maxBatch, CommitObserver committed = {});
     // Finishes the work queued so far, then closes every connection.
     ~StoreWorkers();
     StoreWorkers(const StoreWorkers&) = delete;
@@ -55,6 +57,7 @@ class StoreWorkers {
 
     Connect connect;
     std::size_t maxBatch;
+    CommitObserver committed;
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> queue;

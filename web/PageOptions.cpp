@@ -1,6 +1,7 @@
 #include "web/PageOptions.h"
 
 #include "engine/web/WebStorage.h"
+#include "net/ServerAddress.h"
 
 #include <array>
 #include <vector>
@@ -50,6 +51,18 @@ std::string decodedQueryText(std::string_view text) {
     return out;
 }
 
+// The page's origin as a one-origin server address: a plain "http://games.example" would mean
+// the protocol's port for each exchange, so it names its port.
+std::string asOneOrigin(std::string_view origin) {
+    const auto address = parseServerAddress(origin);
+    if (!address || address->isOneOrigin()) {
+        return std::string(origin);
+    }
+    ServerAddress named = *address;
+    named.port = 80;
+    return named.origin() + named.path;
+}
+
 } // namespace
 
 PageOptions pageOptions(std::string_view query, std::string_view origin) {
@@ -76,7 +89,7 @@ PageOptions pageOptions(std::string_view query, std::string_view origin) {
         }
     }
     if (!serverGiven && !origin.empty()) {
-        words.insert(words.begin(), {"--server", std::string(origin)});
+        words.insert(words.begin(), {"--server", asOneOrigin(origin)});
     }
     const std::vector<std::string_view> args(words.begin(), words.end());
     ParsedOptions parsed = parseOptions(args);
@@ -86,7 +99,7 @@ PageOptions pageOptions(std::string_view query, std::string_view origin) {
     } else {
         result.error = "page address: " + parsed.error;
         if (!origin.empty()) {
-            result.host.settings.server = std::string(origin);
+            result.host.settings.server = asOneOrigin(origin);
         }
     }
     result.host.dataDir = engine::WebStorage::Folder;

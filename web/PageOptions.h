@@ -17,8 +17,9 @@ struct PageOptions {
 };
 
 // The page's address is its command line: "?server=URL&files=URL&server-port=N&seed=N&no-ads".
-// Other parameters are left to the page. Without a server the game talks to the host that
-// served the page (origin: "https://games.example"). The user's folder is the browser's storage.
+// Other parameters are left to the page. Without a server the game sends every request to the
+// origin that served the page ("https://games.example"), over its scheme: a front server there
+// passes the game's paths to the game server. The user's folder is the browser's storage.
 PageOptions pageOptions(std::string_view query, std::string_view origin);
 
 } // namespace orbtangle

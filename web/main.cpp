@@ -36,8 +36,9 @@ EM_JS(int, orbtangle_online, (), {
 EM_JS(char*, orbtangle_page_query, (), {
     return allocateUTF8(location.search);
 });
+// With its port: behind a front server the page's origin is the game server's address too.
 EM_JS(char*, orbtangle_page_origin, (), {
-    return allocateUTF8(location.protocol + '//' + location.hostname);
+    return allocateUTF8(location.origin);
 });
 EM_JS(void, orbtangle_ready, (), {
     if (Module.onGameReady) Module.onGameReady();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <optional>
@@ -181,6 +182,11 @@ CurlTransfer::CurlTransfer(std::string_view url, const HttpOptions& options)
     CurlMulti::lib().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     CurlMulti::lib().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     CurlMulti::lib().easy_setopt(easy, CURLOPT_USERAGENT, AppInfo::current().title.c_str());
+    // OpenSSL's own variable: a server with a private certificate authority (a company's, a
+    // test's) is trusted when the user names that authority's file, as other programs do.
+    if (const char* authorities = std::getenv("SSL_CERT_FILE"); authorities && *authorities) {
+        CurlMulti::lib().easy_setopt(easy, CURLOPT_CAINFO, authorities);
+    }
 }
 
 CurlTransfer::~CurlTransfer() {

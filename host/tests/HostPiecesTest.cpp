@@ -6,6 +6,7 @@
 #include "host/DesktopSettings.h"
 #include "host/GameRuntime.h"
 #include "host/NetworkProbe.h"
+#include "host/ServerRanking.h"
 #include "host/WebPages.h"
 #include "host/tests/DriveProcess.h"
 #include "tools/Bot.h"
@@ -46,27 +47,75 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct HostCase {
     std::string address;
-    std::optional<std::string> host;
+    std::optional<ServerEndpoint> endpoint;
 };
 
 void PrintTo(const HostCase& c, std::ostream* out) {
     *out << ::testing::PrintToString(c.address);
 }
 
-class ServerHostTest : public ::testing::TestWithParam<HostCase> {};
+class ServerEndpointTest : public ::testing::TestWithParam<HostCase> {};
 
-TEST_P(ServerHostTest, TakesTheHostOfAnHttpAddress) {
-    EXPECT_EQ(serverHostOf(GetParam().address), GetParam().host);
+// The ranking's address, and what the network probe connects to.
+TEST_P(ServerEndpointTest, KeepsTheSchemeAndAPortTheAddressNames) {
+    const auto endpoint = serverEndpointOf(GetParam().address, 7538);
+    ASSERT_EQ(endpoint.has_value(), GetParam().endpoint.has_value());
+    if (endpoint) {
+        const ServerEndpoint& expected = *GetParam().endpoint;
+        EXPECT_EQ(endpoint->host, expected.host);
+        EXPECT_EQ(endpoint->port, expected.port);
+        EXPECT_EQ(endpoint->scheme, expected.scheme);
+        EXPECT_EQ(endpoint->path, expected.path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    NetworkProbe, ServerHostTest,
-    ::testing::Values(HostCase{"http://127.0.0.1/", "127.0.0.1"},
-                      HostCase{"http://games.example:8080/api/", "games.example"},
-                      HostCase{"https://games.example", "games.example"}, HostCase{"http://[::1]:80/", "::1"},
-                      HostCase{"http://host?x=1", "host"}, HostCase{"ftp://files.example/", std::nullopt},
-                      HostCase{"http:///path", std::nullopt}, HostCase{"games.example", std::nullopt},
-                      HostCase{"http://[::1", std::nullopt}));
+    NetworkProbe, ServerEndpointTest,
+    ::testing::Values(HostCase{"http://127.0.0.1/", ServerEndpoint{"127.0.0.1", 7538}},
+                      HostCase{"http://games.example:8080/api/",
+                               ServerEndpoint{"games.example", 8080, "http", "/api/"}},
+                      HostCase{"https://games.example", ServerEndpoint{"games.example", 443, "https", "/"}},
+                      HostCase{"https://orbtangle.test:8617/play",
+                               ServerEndpoint{"orbtangle.test", 8617, "https", "/play/"}},
+                      HostCase{"http://[::1]:80/", ServerEndpoint{"::1", 80, "http", "/"}},
+                      HostCase{"http://host?x=1", ServerEndpoint{"host", 7538}},
+                      HostCase{"ftp://files.example/", std::nullopt}, HostCase{"http:///path", std::nullopt},
+                      HostCase{"games.example", std::nullopt}, HostCase{"http://[::1", std::nullopt},
+                      HostCase{"https://games.example:0/", std::nullopt},
+                      HostCase{"https://games.example:99999/", std::nullopt},
+                      HostCase{"https://games.example:12ab/", std::nullopt}));
+
+struct RankingCase {
+    std::string label;
+    ServerEndpoint server;
+    std::string url;
+};
+
+void PrintTo(const RankingCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class RankingUrlTest : public ::testing::TestWithParam<RankingCase> {};
+
+// A page over https may fetch nothing over http: the ranking keeps the server's scheme.
+TEST_P(RankingUrlTest, AsksTheServerOverItsOwnScheme) {
+    EXPECT_EQ(rankingUrl(GetParam().server, 53, "dev 1", 10, 900), GetParam().url);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServerRanking, RankingUrlTest,
+    ::testing::Values(
+        RankingCase{"PlainHttp",
+                    {"127.0.0.1", 7538},
+                    "http://127.0.0.1:7538/leaderboard?appId=53&limit=10&around=dev%201&score=900"},
+        RankingCase{
+            "OneOriginBelowAPath",
+            {"orbtangle.test", 8617, "https", "/play/"},
+            "https://orbtangle.test:8617/play/leaderboard?appId=53&limit=10&around=dev%201&score=900"},
+        RankingCase{"Ipv6",
+                    {"::1", 443, "https", "/"},
+                    "https://[::1]:443/leaderboard?appId=53&limit=10&around=dev%201&score=900"}),
+    [](const ::testing::TestParamInfo<RankingCase>& c) { return c.param.label; });
 
 TEST(DesktopSettings, KeepsWindowAndScoresAcrossRuns) {
     const testsupport::ScratchFolder folder("settings");

@@ -1,4 +1,5 @@
 #include "engine/io/Files.h"
+#include "engine/io/Http.h"
 #include "host/tests/DriveProcess.h"
 #include "tests/engine/io/Fixtures.h"
 #include "tests/engine/io/TestHttpServer.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -195,6 +197,45 @@ TEST_P(UploadTest, ANewBestGoesToTheServerWhenTheApplicationLeaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeGame, UploadTest, ::testing::Values("focus", "quit"));
+
+// The scores the server ranks, read as a browser would; empty when it does not answer.
+std::vector<long long> rankedScores(const std::string& front) {
+    auto request = engine::HttpRequest::get(front + "leaderboard?limit=100");
+    while (!request.isDone()) {
+        request.poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<long long> scores;
+    const json answer = json::parse(request.text(), nullptr, false);
+    for (const json& row : answer.is_object() ? answer.value("entries", json::array()) : json::array()) {
+        scores.push_back(row.value("score", 0LL));
+    }
+    return scores;
+}
+
+// The game as its players get it: over HTTPS through the front server scripts/test-online.sh
+// starts (nginx before several server processes), whose certificate SSL_CERT_FILE names.
+TEST(WholeGame, ABestReachesTheRankingBehindAFrontServer) {
+    const char* front = std::getenv("ORBTANGLE_TEST_FRONT_URL");
+    if (front == nullptr || *front == 0) {
+        GTEST_SKIP() << "no front server: set ORBTANGLE_TEST_FRONT_URL (scripts/test-online.sh does)";
+    }
+    const auto before = rankedScores(front);
+    const ScratchFolder folder("front");
+    DriveProcess game(folder, {"--seed", "9", "--server", front});
+    onGamePage(game);
+    ASSERT_TRUE(game.passLevel(LevelFrames));
+    const long long best =
+        game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["game"]["score"].get<long long>();
+    ASSERT_GT(best, 0);
+    EXPECT_EQ(game.quit(), 0);
+
+    // A row of its own: this device's.
+    const auto scores = rankedScores(front);
+    EXPECT_EQ(scores.size(), before.size() + 1) << ::testing::PrintToString(scores);
+    EXPECT_NE(std::find(scores.begin(), scores.end(), best), scores.end())
+        << ::testing::PrintToString(scores);
+}
 
 TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {
     const ScratchFolder folder("host");

@@ -199,5 +199,30 @@ TEST_P(HostileClientTest, TheServerLivesOnInBoundedMemoryAndServesOthers) {
 INSTANTIATE_TEST_SUITE_P(Attacks, HostileClientTest, ::testing::ValuesIn(hostileCases()),
                          [](const auto& param) { return param.param.label; });
 
+// The connections served of eight opened from `from`, each asking once.
+int servedOfEight(int port, const std::string& from) {
+    std::vector<std::unique_ptr<RawConnection>> held;
+    for (int i = 0; i < 8; ++i) {
+        held.push_back(std::make_unique<RawConnection>(port, from));
+    }
+    int served = 0;
+    for (auto& connection : held) {
+        served += connection->send(Health) && connection->status() == 200 ? 1 : 0;
+    }
+    return served;
+}
+
+class ProxyConnectionsTest : public ServerTestBase {
+  protected:
+    void SetUp() override { SERVERTEST_USE_STORE(Backend::Sqlite); }
+};
+
+// A front server's connections carry many players: the per-address cap is for everyone else.
+TEST_F(ProxyConnectionsTest, OnlyATrustedProxyMayHoldMoreThanTheCap) {
+    start({"--max-connections-per-address", "4", "--trusted-proxies", "127.0.0.1"});
+    EXPECT_EQ(servedOfEight(port(), "127.0.0.1"), 8);
+    EXPECT_EQ(servedOfEight(port(), "127.0.0.2"), 4);
+}
+
 } // namespace
 } // namespace servertest

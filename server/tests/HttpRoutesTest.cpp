@@ -3,6 +3,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <sstream>
 
 #include <fstream>
 
@@ -127,6 +128,133 @@ TEST_P(RoutesTest, RateLimitsPerClientAddress) {
     EXPECT_EQ(limited.status, 429);
     EXPECT_EQ(limited.json()["error_type"], 6);
 }
+
+struct ProxyCase {
+    std::string label;
+    std::string trusted;
+    bool eachClientLimitedAlone;
+};
+
+void PrintTo(const ProxyCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class ProxyTest : public ServerTestBase, public ::testing::WithParamInterface<ProxyCase> {
+  protected:
+    void SetUp() override { SERVERTEST_USE_STORE(Backend::Sqlite); }
+};
+
+// Behind nginx every connection comes from the proxy: the client it names must count, and only
+// a configured proxy may name one, or anyone could dodge the limit with a header.
+TEST_P(ProxyTest, TheForwardedClientCountsOnlyFromATrustedProxy) {
+    start({"--ip-rate", "0.01", "--ip-burst", "2", "--trusted-proxies", GetParam().trusted});
+    const auto from = [this](const std::string& client) {
+        return request(port(), "GET", "/health", "", "", {{"X-Real-IP", client}}).status;
+    };
+    EXPECT_EQ(from("203.0.113.7"), 200);
+    EXPECT_EQ(from("203.0.113.7"), 200);
+    EXPECT_EQ(from("203.0.113.7"), 429);
+    const int other = from("198.51.100.9");
+    const int unparsable = from("not-an-address");
+    if (GetParam().eachClientLimitedAlone) {
+        EXPECT_EQ(other, 200);
+        EXPECT_EQ(unparsable, 200) << "counted as the proxy itself";
+        EXPECT_EQ(from("not-an-address"), 200);
+        EXPECT_EQ(from("127.0.0.1"), 429);
+    } else {
+        EXPECT_EQ(other, 429);
+        EXPECT_EQ(unparsable, 429);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Proxies, ProxyTest,
+                         ::testing::Values(ProxyCase{"Trusted", "10.0.0.1,127.0.0.1", true},
+                                           ProxyCase{"OtherProxy", "10.0.0.1", false}),
+                         [](const ::testing::TestParamInfo<ProxyCase>& c) { return c.param.label; });
+
+// A sample's value in a Prometheus text page; -1 when absent.
+double sample(const std::string& page, const std::string& series) {
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() > series.size() && line.starts_with(series) && line[series.size()] == ' ') {
+            return std::stod(line.substr(series.size() + 1));
+        }
+    }
+    return -1;
+}
+
+TEST_P(RoutesTest, MetricsCountWhatWasAnswered) {
+    start({"--device-rate", "0.01", "--device-burst", "1"});
+    const std::string config = "synctype=branddata&appId=53&phoneType=android&ver=0";
+    ASSERT_EQ(postForm(port(), formOf(uploadFields("dev-m1", 10))).status, 200);
+    ASSERT_EQ(postForm(port(), formOf(uploadFields("dev-m2", 20))).status, 200);
+    ASSERT_EQ(postForm(port(), formOf(uploadFields("dev-m2", 30))).status, 429);
+    ASSERT_EQ(postForm(port(), config).status, 200);
+    ASSERT_EQ(postForm(port(), config).status, 200);
+    ASSERT_EQ(request(port(), "GET", "/leaderboard").status, 200);
+
+    const HttpAnswer page = request(port(), "GET", "/metrics");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.header("Content-Type").find("text/plain; version=0.0.4"), std::string::npos);
+    const struct {
+        std::string series;
+        double value;
+    } expected[] = {
+        {R"(orbtangle_requests_total{route="upload",status="200"})", 2},
+        {R"(orbtangle_requests_total{route="upload",status="429"})", 1},
+        {R"(orbtangle_requests_total{route="config",status="200"})", 2},
+        {R"(orbtangle_requests_total{route="leaderboard",status="200"})", 1},
+        {R"(orbtangle_rate_limited_total{scope="device"})", 1},
+        {R"(orbtangle_rate_limited_total{scope="address"})", 0},
+        {"orbtangle_request_duration_seconds_count", 6},
+        {R"(orbtangle_request_duration_seconds_bucket{le="+Inf"})", 6},
+        {"orbtangle_open_connections", 1},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(sample(page.body, e.series), e.value) << e.series;
+    }
+    // The two uploads and the ranking went through the store, maybe in fewer batches.
+    EXPECT_GE(sample(page.body, "orbtangle_store_batch_rows_sum"), 3);
+    EXPECT_GE(sample(page.body, "orbtangle_store_commit_seconds_count"), 1);
+}
+
+struct MetricsAccess {
+    std::string label;
+    std::vector<std::string> options;
+    std::string client; // X-Real-IP, if any
+    int status;
+};
+
+void PrintTo(const MetricsAccess& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class MetricsAccessTest : public ServerTestBase, public ::testing::WithParamInterface<MetricsAccess> {
+  protected:
+    void SetUp() override { SERVERTEST_USE_STORE(Backend::Sqlite); }
+};
+
+TEST_P(MetricsAccessTest, OnlyTheAllowedAddressesReadTheMetrics) {
+    start(GetParam().options);
+    std::vector<std::pair<std::string, std::string>> headers;
+    if (!GetParam().client.empty()) {
+        headers.emplace_back("X-Real-IP", GetParam().client);
+    }
+    EXPECT_EQ(request(port(), "GET", "/metrics", "", "", headers).status, GetParam().status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, MetricsAccessTest,
+    ::testing::Values(
+        MetricsAccess{"ThisMachine", {}, "", 200},
+        MetricsAccess{"NotAllowed", {"--metrics-from", "10.0.0.5"}, "", 404},
+        MetricsAccess{"OutsiderBehindTheProxy", {"--trusted-proxies", "127.0.0.1"}, "203.0.113.7", 404},
+        MetricsAccess{"ScraperBehindTheProxy",
+                      {"--trusted-proxies", "127.0.0.1", "--metrics-from", "10.0.0.5"},
+                      "10.0.0.5",
+                      200},
+        MetricsAccess{"HeaderFromAnUntrustedPeer", {"--metrics-from", "10.0.0.5"}, "10.0.0.5", 404}),
+    [](const ::testing::TestParamInfo<MetricsAccess>& c) { return c.param.label; });
 
 // Sends `bytes` one at a time, `pause` apart; how many went out before the server hung up.
 std::size_t trickle(int port, const std::string& bytes, std::chrono::milliseconds pause) {

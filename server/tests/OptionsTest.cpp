@@ -50,6 +50,8 @@ TEST_F(OptionsTest, BadOptionsAndConfigFilesAreRefusedWithTheReason) {
         {{"--db", "mysql://x"}, "--db must start with"},
         {{"--sqlite-sync", "off"}, "bad value for --sqlite-sync"},
         {{"--request-timeout", "soon"}, "bad value for --request-timeout"},
+        {{"--trusted-proxies", "127.0.0.1,nginx.local"}, "bad value for --trusted-proxies"},
+        {{"--config", config(R"({"trusted-proxies": ["127.0.0.1"]})")}, "bad value for \"trusted-proxies\""},
         {{"--config", "/nonexistent/file.json"}, "cannot read the config file"},
         {{"--config", config("[1, 2]")}, "is not a JSON object"},
         {{"--config", config(R"({"prot": 1})")}, "unknown setting \"prot\""},

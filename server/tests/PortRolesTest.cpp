@@ -12,8 +12,8 @@ using namespace orbtangle::server;
 class PortRolesTest : public ::testing::Test {
   protected:
     PortRolesTest()
-        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16), service(options(), workers) {
-    }
+        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16),
+          service(options(), workers, metrics) {}
 
     static ServerOptions options() {
         ServerOptions o = parseOptions({}).options;
@@ -34,6 +34,7 @@ class PortRolesTest : public ::testing::Test {
     }
 
     testsupport::ScratchFolder temp;
+    Metrics metrics;
     StoreWorkers workers;
     GameService service;
 };

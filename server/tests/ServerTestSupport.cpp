@@ -235,7 +235,8 @@ std::string HttpAnswer::header(const std::string& name) const {
 }
 
 HttpAnswer request(int port, const std::string& method, const std::string& target, const std::string& body,
-                   const std::string& contentType) {
+                   const std::string& contentType,
+                   const std::vector<std::pair<std::string, std::string>>& headers) {
     HttpAnswer answer;
     try {
         asio::io_context io;
@@ -245,6 +246,9 @@ HttpAnswer request(int port, const std::string& method, const std::string& targe
             asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
         http::request<http::string_body> out(http::string_to_verb(method), target, 11);
         out.set(http::field::host, "127.0.0.1");
+        for (const auto& [name, value] : headers) {
+            out.set(name, value);
+        }
         if (!body.empty() || method == "POST") {
             out.set(http::field::content_type, contentType);
         }

@@ -104,7 +104,8 @@ struct HttpAnswer {
 // One request on a fresh connection, through Boost.Beast's client.
 HttpAnswer request(int port, const std::string& method, const std::string& target,
                    const std::string& body = "",
-                   const std::string& contentType = "application/x-www-form-urlencoded");
+                   const std::string& contentType = "application/x-www-form-urlencoded",
+                   const std::vector<std::pair<std::string, std::string>>& headers = {});
 HttpAnswer postForm(int port, const std::string& body);
 
 // Form text from fields in order, percent-encoded.

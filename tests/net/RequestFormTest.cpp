@@ -121,6 +121,31 @@ TEST_P(ServerHostTest, TheRequestReachesTheServerWithOrWithoutTheSlash) {
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ServerHostTest, ::testing::Values("http://127.0.0.1/", "http://127.0.0.1"));
 
+// Behind a front server every exchange goes to one address, whatever the port map says: the
+// server tells them apart by their fields.
+TEST_F(ServiceTest, AnAddressNamingItsPortTakesEveryExchangeAtItsPath) {
+    TestHttpServer front([](const ReceivedRequest&) { return CannedReply{.body = R"({"state":"error"})"}; });
+    data().ServerHost = "http://127.0.0.1:" + std::to_string(portOf(front)) + "/play/";
+
+    client->RequestGameData();
+    client->SubmitTuiStatistics("com.pomewick.other", Constant::FlowTuiType);
+    advanceTo(Constant::CONNECTSPACETIME + 1);
+    client->UpdateOnlineConfig();
+    advanceTo(2 * (Constant::CONNECTSPACETIME + 1));
+    client->SaveLeveStarAndScore(1200, "3|2|0", "900|300|0");
+    settle();
+
+    std::vector<std::string> targets;
+    for (const auto& request : front.received()) {
+        targets.push_back(request.method + " " + request.target);
+    }
+    EXPECT_THAT(targets, ElementsAre("POST /play/", "POST /play/", "POST /play/", "POST /play/"));
+    for (int port :
+         {PhoneInterface::ProgressPort, PhoneInterface::ConfigPort, PhoneInterface::StatisticsPort}) {
+        EXPECT_THAT(server.received(port), IsEmpty()) << port;
+    }
+}
+
 TEST_F(ServiceTest, TheHostsServerSettingIsTheBaseAddress) {
     Constant::setGameServerHost("http://localhost");
     data().InitAry({1080, 1920});

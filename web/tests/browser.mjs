@@ -7,10 +7,10 @@ import path from 'node:path';
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Software WebGL; the autoplay policy as browsers ship it; no sandbox only where Chromium refuses
-// to run with one (as root).
-export async function launch() {
+// to run with one (as root). `extra` adds switches (a host name mapped to a test server).
+export async function launch(extra = []) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-                '--autoplay-policy=document-user-activation-required'];
+                '--autoplay-policy=document-user-activation-required', ...extra];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'orbtangle-chromium-'));
   const browser = await puppeteer.launch({
@@ -23,6 +23,15 @@ export async function launch() {
   };
   return browser;
 }
+
+// Runs the page's clock faster: a 90-second level then ends within seconds. The engine reads
+// time through performance.now().
+export const fastClock = () => {
+  const realNow = performance.now.bind(performance);
+  let rate = 1, base = realNow(), at = base;
+  performance.now = () => at + (realNow() - base) * rate;
+  window.setClockRate = (r) => { at = performance.now(); base = realNow(); rate = r; };
+};
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const desktop = { width: 480, height: 800 };

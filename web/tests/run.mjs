@@ -1,7 +1,7 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, offline play; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR        (prints one line a check, then "N passed, N failed")
-import { desktop, drag, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+import { desktop, drag, fastClock, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 
@@ -21,15 +21,6 @@ async function step(name, body) {
     check(name, false, error.message);
   }
 }
-
-// Runs the page's clock faster: a 90-second level then ends within seconds. The engine reads
-// time through performance.now().
-const fastClock = () => {
-  const realNow = performance.now.bind(performance);
-  let rate = 1, base = realNow(), at = base;
-  performance.now = () => at + (realNow() - base) * rate;
-  window.setClockRate = (r) => { at = performance.now(); base = realNow(); rate = r; };
-};
 
 const browser = await launch();
 try {
