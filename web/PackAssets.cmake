@@ -1,16 +1,16 @@
 # Makes the page's assets from a native build's: the images of every scale (the review contact
 # sheet left out) quantised to 8-bit palettes, which quarters what a phone downloads before the
 # menu, and every WAV as Ogg Vorbis with a list for the page.
-# Run with -DFROM=<assets> -DPACKED=<dir> -DSITE=<dir>.
+# Run with -DFROM=<assets> -DPACKED=<dir>; web/publish.mjs lays out the site from them.
 find_program(PNGQUANT pngquant REQUIRED)
 find_program(OGGENC oggenc REQUIRED)
 
-file(REMOVE_RECURSE ${PACKED}/images ${SITE}/sounds)
-file(MAKE_DIRECTORY ${PACKED}/images ${SITE}/sounds ${SITE}/icons)
+file(REMOVE_RECURSE ${PACKED}/images ${PACKED}/sounds ${PACKED}/icons)
+file(MAKE_DIRECTORY ${PACKED}/images ${PACKED}/sounds ${PACKED}/icons)
 file(GLOB images ${FROM}/images/*)
 list(FILTER images EXCLUDE REGEX "/contact_sheet\\.png$")
 file(COPY ${images} DESTINATION ${PACKED}/images)
-file(COPY ${FROM}/images/app_icon.png DESTINATION ${SITE}/icons)
+file(COPY ${FROM}/images/app_icon.png DESTINATION ${PACKED}/icons)
 
 # Without dithering the smooth backgrounds stay small; status 98/99 means the palette would not
 # be smaller or good enough, and the original stays.
@@ -22,15 +22,11 @@ if(NOT quantised MATCHES "^(0|98|99)$")
 endif()
 
 file(GLOB wavs ${FROM}/sounds/*.wav)
-set(names)
 foreach(wav ${wavs})
   get_filename_component(name ${wav} NAME_WE)
-  execute_process(COMMAND ${OGGENC} --quiet -q 3 -o ${SITE}/sounds/${name}.ogg ${wav} RESULT_VARIABLE encoded)
+  execute_process(COMMAND ${OGGENC} --quiet -q 3 -o ${PACKED}/sounds/${name}.ogg ${wav} RESULT_VARIABLE encoded)
   if(NOT encoded EQUAL 0)
     message(FATAL_ERROR "oggenc failed on ${wav}")
   endif()
-  list(APPEND names "\"${name}\"")
 endforeach()
-list(JOIN names ", " list)
-file(WRITE ${SITE}/sounds/index.json "[${list}]\n")
 file(TOUCH ${PACKED}/stamp)
