@@ -63,7 +63,7 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { cat "$log" >&2; echo "web.sh: the page server did not start" >&2; exit 1; }
 if [ "$mode" = test ]; then
-  node web/tests/run.mjs "$url" build-web/artifacts
+  node web/tests/run.mjs "$url" build-web/artifacts build-web
   echo "screenshots of the phone profile: $PWD/build-web/artifacts/" >&2
 else
   [ -x build/host/orbtangle ] || { echo "web.sh: --bench compares with build/host/orbtangle; run scripts/build.sh first" >&2; exit 1; }

@@ -3,7 +3,8 @@
 // strong validator on every answer, and files under hashed names kept by browsers for a year
 // (their bytes never change); the page, its manifest and worker are revalidated on every use.
 // The compressed forms are the ones web/publish.mjs laid beside each file (name.br, name.gz).
-//   node web/serve.mjs --root build-web/site [--port 8600]
+//   node web/serve.mjs --root build-web/site [--port 8600] [--log]   (--log: a line per answer,
+//   "served STATUS BYTES PATH", which the tests count the network's bytes by)
 import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -16,6 +17,7 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('--root', 'build-web/site'));
 const port = Number(option('--port', '8600'));
+const logAnswers = args.includes('--log');
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`serve: bad port ${option('--port')}`);
   process.exit(2);
@@ -58,6 +60,10 @@ function representation(file, stat, accepted) {
 const matches = (header, etag) => header.split(',').some((tag) => tag.trim() === etag || tag.trim() === '*');
 const compressedForms = (file) => encodings.some((e) => fs.existsSync(file + e.ext));
 
+const logAnswer = (status, bytes, name) => {
+  if (logAnswers) console.log(`served ${status} ${bytes} ${name}`);
+};
+
 const server = http.createServer((request, response) => {
   let name;
   try {
@@ -85,12 +91,14 @@ const server = http.createServer((request, response) => {
     if (compressedForms(file)) headers['Vary'] = 'Accept-Encoding';
     if (matches(request.headers['if-none-match'] || '', sent.etag)) {
       response.writeHead(304, headers).end();
+      logAnswer(304, 0, name);
       return;
     }
     if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
     headers['Content-Length'] = sent.body.length;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : sent.body);
+    logAnswer(200, request.method === 'HEAD' ? 0 : sent.body.length, name);
   });
 });
 server.listen(port, '127.0.0.1', () => {
