@@ -31,7 +31,7 @@ const hashed = (from, into) => {
 };
 
 const files = {};
-for (const name of ['orbtangle.js', 'orbtangle.wasm', 'orbtangle.data']) files[name] = hashed(path.join(program, name), '');
+for (const name of ['orbtangle.js', 'orbtangle.wasm', 'art-1x.js', 'art-1x.data', 'art-2x.js', 'art-2x.data']) files[name] = hashed(path.join(program, name), '');
 const sounds = {};
 for (const ogg of fs.readdirSync(path.join(packed, 'sounds')).filter((n) => n.endsWith('.ogg')).sort()) {
   sounds[path.basename(ogg, '.ogg')] = hashed(path.join(packed, 'sounds', ogg), 'sounds');
@@ -51,11 +51,15 @@ for (const icon of manifest.icons) icon.src = icons[icon.src] ?? (() => { throw 
 const manifestText = JSON.stringify(manifest, null, 2) + '\n';
 
 // The version names every byte the page can load, so any change makes a new one.
+const twice = [files['art-2x.js'], files['art-2x.data']];
 const names = [...Object.values(files), ...Object.values(sounds), ...Object.values(icons)];
 const version = digest([...names, manifestText, template('index.html'), template('sw.js')].join('\n')).slice(0, 12);
 const values = {
-  VERSION: version, FILES: JSON.stringify({ ...files, sounds }), SCRIPT: files['orbtangle.js'],
-  ICON: icons['app_icon.png'], PRECACHE: JSON.stringify(['./', 'manifest.webmanifest', ...names]),
+  VERSION: version, FILES: JSON.stringify({ ...files, sounds }),
+  ICON: icons['app_icon.png'],
+  // The 2x art is kept where the page loaded it, the rest by every page.
+  PRECACHE: JSON.stringify(['./', 'manifest.webmanifest', ...names.filter((name) => !twice.includes(name))]),
+  WHERE_DRAWN: JSON.stringify(twice),
 };
 fs.writeFileSync(path.join(site, 'manifest.webmanifest'), manifestText);
 fs.writeFileSync(path.join(site, 'index.html'), fill(template('index.html'), values));

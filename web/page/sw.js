@@ -4,6 +4,8 @@
 const VERSION = '@VERSION@';
 const CACHE = 'orbtangle-' + VERSION;
 const FILES = @PRECACHE@;
+// Files of this build that only some pages load (the 2x art): kept when the page has them.
+const WHERE_DRAWN = @WHERE_DRAWN@;
 // A look at the page online, for a newer build, gives up after this long (a network that
 // accepts and never answers must not hold anything).
 const LOOK_MS = 3000;
@@ -13,6 +15,10 @@ self.addEventListener('install', (event) => {
   // itself is checked to be of this build.
   event.waitUntil(caches.open(CACHE).then(async (cache) => {
     await cache.addAll(FILES.filter((file) => file !== './'));
+    await Promise.all(WHERE_DRAWN.map(async (file) => {
+      const loaded = await fetch(file, { cache: 'only-if-cached', mode: 'same-origin' }).catch(() => null);
+      if (loaded && loaded.ok) await cache.put(file, loaded);
+    }));
     const page = await fetch('./', { cache: 'no-cache' });
     const text = await page.clone().text();
     if (!page.ok || !text.includes(VERSION)) throw new Error('the page is of another build');
@@ -53,6 +59,11 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(caches.open(CACHE).then((cache) => cache.match('./')).then((kept) => kept || fetch(request)));
     return;
   }
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }))
-    .then((kept) => kept || fetch(request)));
+  event.respondWith(caches.open(CACHE).then(async (cache) => {
+    const kept = await cache.match(request, { ignoreSearch: true });
+    if (kept) return kept;
+    const fetched = await fetch(request);
+    if (fetched.ok && WHERE_DRAWN.some((file) => url.pathname.endsWith('/' + file))) await cache.put(request, fetched.clone());
+    return fetched;
+  }));
 });

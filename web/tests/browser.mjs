@@ -30,6 +30,8 @@ export async function launch() {
 }
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A phone of pixel ratio 2: the design drawn at 1.7 times its size, from the 1x art.
+export const phone2x = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 export const desktop = { width: 480, height: 800 };
 
 // A page of the game. Reads go through a raw Runtime.evaluate: puppeteer's own evaluate runs as

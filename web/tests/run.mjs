@@ -3,7 +3,7 @@
 // with the page server stopped; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR BUILD  (prints one line a check, then "N passed, N failed";
 //                                            BUILD is the web build's folder, build-web)
-import { desktop, drag, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+import { desktop, drag, launch, openGame, phone, phone2x, playHint, sleep, tap } from './browser.mjs';
 import { offlineChecks } from './offline.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -278,9 +278,27 @@ try {
     const playing = await mobile.waitForPage('MainPage');
     check('after the ranking a tap on Play starts a game', playing.page === 'MainPage');
   });
-  const errors = [...mobile.log, ...game.log].filter((line) => /page error|Aborted|RuntimeError/.test(line));
-  check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   await context.close();
+  const logs = [...mobile.log, ...game.log];
+  await step('phone of ratio 2', async () => {
+    const smallContext = await browser.createBrowserContext();
+    const small = await openGame(smallContext, url, phone2x);
+    await small.goto(url);
+    const art = await small.evaluate(`[window.orbtangleArtScales,
+      performance.getEntriesByType('resource').map((r) => r.name).filter((n) => /art-2x/.test(n))]`);
+    await sleep(800);
+    await small.page.screenshot({ path: `${outDir}/phone-ratio2-menu.png` });
+    await tap(small, 'PlayButton', { touch: true });
+    await small.waitForPage('MainPage');
+    await sleep(800);
+    await small.page.screenshot({ path: `${outDir}/phone-ratio2-game.png` });
+    check('a phone of ratio 2 loads and draws the 1x art alone', art[0].join() === '1' && art[1].length === 0,
+          `scales ${art[0]}, 2x files ${art[1].length}`);
+    logs.push(...small.log);
+    await smallContext.close();
+  });
+  const errors = logs.filter((line) => /page error|Aborted|RuntimeError/.test(line));
+  check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
 } finally {
   await browser.close();
 }
