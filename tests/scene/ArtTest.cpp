@@ -95,8 +95,8 @@ TEST(Art, ASetWithoutItsFileIsLeftOutQuietly) {
     std::filesystem::create_directories(folder / "1x");
     engine::Image pixels{2, 2, std::vector<std::uint8_t>(16, 255)};
     ASSERT_TRUE(engine::Files::writeBytes(folder / "1x" / "dot.png", *engine::Png::encode(pixels)));
-    engine::LogCapture log;
     scene::Art catalog(folder.path());
+    engine::LogCapture log;
     engine::World world;
     auto& renderer = world.create("sprite").addComponent<engine::SpriteRenderer>();
     ASSERT_TRUE(scene::showImage(renderer, "dot", 1, catalog));
