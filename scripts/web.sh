@@ -51,7 +51,12 @@ esac
 
 # The browser tests and figures need puppeteer-core (it downloads no browser) and a server of
 # their own on a free port, stopped on every way out.
-npm ci --prefix web/tests --no-audit --no-fund --loglevel=error >&2
+# Lighthouse (an optional dependency) only for the figures.
+if [ "$mode" = test ]; then
+  npm ci --prefix web/tests --omit=optional --no-audit --no-fund --loglevel=error >&2
+else
+  npm ci --prefix web/tests --no-audit --no-fund --loglevel=error >&2
+fi
 log=$(mktemp)
 node web/serve.mjs --root "$site" --port 0 >"$log" 2>&1 &
 server=$!
@@ -67,5 +72,5 @@ if [ "$mode" = test ]; then
   echo "screenshots of the phone profile: $PWD/build-web/artifacts/" >&2
 else
   [ -x build/host/orbtangle ] || { echo "web.sh: --bench compares with build/host/orbtangle; run scripts/build.sh first" >&2; exit 1; }
-  node web/tests/bench.mjs "$url" build/host/orbtangle
+  node web/tests/bench.mjs "$url" build/host/orbtangle build-web
 fi

@@ -56,7 +56,7 @@ const names = [...Object.values(files), ...Object.values(sounds), ...Object.valu
 const version = digest([...names, manifestText, template('index.html'), template('sw.js')].join('\n')).slice(0, 12);
 const values = {
   VERSION: version, FILES: JSON.stringify({ ...files, sounds }),
-  ICON: icons['app_icon.png'],
+  ICON: icons['web_icon_192.png'],
   // The 2x art is kept where the page loaded it, the rest by every page.
   PRECACHE: JSON.stringify(['./', 'manifest.webmanifest', ...names.filter((name) => !twice.includes(name))]),
   WHERE_DRAWN: JSON.stringify(twice),

@@ -297,6 +297,25 @@ try {
     logs.push(...small.log);
     await smallContext.close();
   });
+  // Sideways, a phone is asked to turn upright and the game waits; a tablet keeps playing.
+  await step('held sideways', async () => {
+    const seen = {};
+    for (const [what, viewport] of [['phone', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+                                    ['tablet', { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }]]) {
+      const sidewaysContext = await browser.createBrowserContext();
+      const held = await openGame(sidewaysContext, url, viewport);
+      const s = await held.goto(url);
+      await sleep(500);
+      seen[what] = { hint: await held.evaluate('getComputedStyle(document.getElementById("upright")).display'),
+                     focused: (await held.state()).web.focused, canvas: s.web.canvas };
+      await held.page.screenshot({ path: `${outDir}/${what}-sideways.png` });
+      logs.push(...held.log);
+      await sidewaysContext.close();
+    }
+    check('a phone held sideways shows the hint and the game waits; a tablet does not',
+          seen.phone.hint === 'flex' && seen.phone.focused === false && seen.tablet.hint === 'none' && seen.tablet.focused === true,
+          JSON.stringify(seen));
+  });
   const errors = logs.filter((line) => /page error|Aborted|RuntimeError/.test(line));
   check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
 } finally {
