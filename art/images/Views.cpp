@@ -157,7 +157,8 @@ void addIcons(Catalog& catalog) {
         cairo_surface_write_to_png(icon.surface(), (catalog.directory() / (name + ".png")).c_str());
     };
     for (const int size : {192, 512}) {
-        writeIcon("web_icon_" + std::to_string(size), size, [](cairo_t* cr, double side) { iconArt(cr, side, false); });
+        writeIcon("web_icon_" + std::to_string(size), size,
+                  [](cairo_t* cr, double side) { iconArt(cr, side, false); });
         writeIcon("web_icon_maskable_" + std::to_string(size), size, maskableIconArt);
     }
     cairo_surface_t* svg = cairo_svg_surface_create((catalog.directory() / "app_icon.svg").c_str(), 256, 256);

@@ -24,12 +24,14 @@ std::uint64_t versionOf(const DrawItem& item) {
 bool LastPainted::repeats(const DrawList& list, const Surround& surround) {
     const auto drawn = list.items();
     const auto sameVersions = [&] {
-        return std::equal(drawn.begin(), drawn.end(), textureVersions.begin(), textureVersions.end(),
-                          [](const DrawItem& item, std::uint64_t version) { return versionOf(item) == version; });
+        return std::equal(
+            drawn.begin(), drawn.end(), textureVersions.begin(), textureVersions.end(),
+            [](const DrawItem& item, std::uint64_t version) { return versionOf(item) == version; });
     };
     const bool same =
-        kept && surround == around && std::equal(drawn.begin(), drawn.end(), items.begin(), items.end(), paintsAlike) &&
-        sameVersions() && std::equal(list.vertices().begin(), list.vertices().end(), vertices.begin(), vertices.end()) &&
+        kept && surround == around &&
+        std::equal(drawn.begin(), drawn.end(), items.begin(), items.end(), paintsAlike) && sameVersions() &&
+        std::equal(list.vertices().begin(), list.vertices().end(), vertices.begin(), vertices.end()) &&
         std::equal(list.indices().begin(), list.indices().end(), indices.begin(), indices.end());
     if (!same) {
         keep(list, surround);

@@ -170,8 +170,10 @@ void WebBackend::drawFrame(World& drawn) {
     collectFrame(drawn, list, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     const Camera* camera = drawn.mainCamera();
     const Color background = camera ? camera->background : Color{0, 0, 0, 1};
-    const LastPainted::Surround surround{stats.outputWidth, stats.outputHeight,
-                                         {viewport.x, viewport.y, viewport.width, viewport.height}, background,
+    const LastPainted::Surround surround{stats.outputWidth,
+                                         stats.outputHeight,
+                                         {viewport.x, viewport.y, viewport.width, viewport.height},
+                                         background,
                                          config.bars};
     // Unpainted, the canvas keeps showing the last picture.
     if (!lastPainted.repeats(list, surround)) {

@@ -17,8 +17,9 @@ class GlPainter;
 // The browser page: a canvas of its CSS size times the device pixel ratio, with the design area
 // letterboxed in it as in the desktop window, drawn on WebGL once per animation frame on the
 // real clock, and painted only when its picture differs from the last one painted (a still menu
-// or pause window costs the page no painting). Mouse and the first touch become the world's pointer (the page neither scrolls nor
-// zooms under a finger); losing focus or being hidden reaches the components as a focus change.
+// or pause window costs the page no painting). Mouse and the first touch become the world's pointer (the page
+// neither scrolls nor zooms under a finger); losing focus or being hidden reaches the components as a focus
+// change.
 class WebBackend : public FrameDrawer {
   public:
     struct Options {

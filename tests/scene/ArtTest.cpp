@@ -89,7 +89,8 @@ TEST(Art, AnEntryWithoutSetsIsDrawnFromItsOwnFile) {
 // and the sprite keeps its design size.
 TEST(Art, ASetWithoutItsFileIsLeftOutQuietly) {
     testsupport::ScratchFolder folder;
-    ASSERT_TRUE(engine::Files::writeText(folder / "manifest.json", R"({"dot": {"file": "dot.png", "w": 4, "h": 4,
+    ASSERT_TRUE(
+        engine::Files::writeText(folder / "manifest.json", R"({"dot": {"file": "dot.png", "w": 4, "h": 4,
         "scale": 2, "sets": [{"scale": 2, "file": "dot.png", "w": 4, "h": 4},
                              {"scale": 1, "file": "1x/dot.png", "w": 2, "h": 2}]}})"));
     std::filesystem::create_directories(folder / "1x");

@@ -88,19 +88,26 @@ TEST_P(ChangeOnScreen, IsPaintedOnceInItsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeOnScreen,
-    ::testing::Values(
-        Change{"a move", [](Stage& s) { s.sprite.sceneObject().setLocalPosition({0.25f, 0, 0}); }},
-        Change{"a tint", [](Stage& s) { s.sprite.mainMaterial().mainColor = {1, 1, 1, 0.5f}; }},
-        Change{"new pixels in the same texture", [](Stage& s) { s.texture.setImage(solidTexture(Blue)->image()); }},
-        Change{"another texture of the same size", [](Stage& s) { s.sprite.setTexture(solidTexture(Red)); }},
-        Change{"the sprite hidden", [](Stage& s) { s.sprite.sceneObject().setActive(false); }},
-        Change{"the camera's background",
-               [](Stage& s) {
-                   s.camera.background = {0, 0, 1, 1};
-                   s.drawer.surround.background = s.camera.background;
-               }},
-        Change{"the output resized", [](Stage& s) { s.drawer.surround.outputWidth = 50; }},
-        Change{"the letterbox moved", [](Stage& s) { s.drawer.surround.area.x = 5; }}),
+    ::testing::Values(Change{"a move",
+                             [](Stage& s) {
+                                 s.sprite.sceneObject().setLocalPosition({0.25f, 0, 0});
+                             }},
+                      Change{"a tint",
+                             [](Stage& s) {
+                                 s.sprite.mainMaterial().mainColor = {1, 1, 1, 0.5f};
+                             }},
+                      Change{"new pixels in the same texture",
+                             [](Stage& s) { s.texture.setImage(solidTexture(Blue)->image()); }},
+                      Change{"another texture of the same size",
+                             [](Stage& s) { s.sprite.setTexture(solidTexture(Red)); }},
+                      Change{"the sprite hidden", [](Stage& s) { s.sprite.sceneObject().setActive(false); }},
+                      Change{"the camera's background",
+                             [](Stage& s) {
+                                 s.camera.background = {0, 0, 1, 1};
+                                 s.drawer.surround.background = s.camera.background;
+                             }},
+                      Change{"the output resized", [](Stage& s) { s.drawer.surround.outputWidth = 50; }},
+                      Change{"the letterbox moved", [](Stage& s) { s.drawer.surround.area.x = 5; }}),
     [](const ::testing::TestParamInfo<Change>& named) {
         std::string name = named.param.what;
         std::erase_if(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; });
