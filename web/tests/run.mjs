@@ -297,11 +297,13 @@ try {
     logs.push(...small.log);
     await smallContext.close();
   });
-  // Sideways, a phone is asked to turn upright and the game waits; a tablet keeps playing.
+  // Sideways, a phone is asked to turn upright and the game waits; a tablet and a low computer
+  // window keep playing.
   await step('held sideways', async () => {
     const seen = {};
     for (const [what, viewport] of [['phone', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
-                                    ['tablet', { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }]]) {
+                                    ['tablet', { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+                                    ['computer', { width: 1000, height: 480 }]]) {
       const sidewaysContext = await browser.createBrowserContext();
       const held = await openGame(sidewaysContext, url, viewport);
       const s = await held.goto(url);
@@ -312,8 +314,9 @@ try {
       logs.push(...held.log);
       await sidewaysContext.close();
     }
-    check('a phone held sideways shows the hint and the game waits; a tablet does not',
-          seen.phone.hint === 'flex' && seen.phone.focused === false && seen.tablet.hint === 'none' && seen.tablet.focused === true,
+    const plays = (what) => seen[what].hint === 'none' && seen[what].focused === true;
+    check('a phone held sideways shows the hint and the game waits; a tablet and a computer do not',
+          seen.phone.hint === 'flex' && seen.phone.focused === false && plays('tablet') && plays('computer'),
           JSON.stringify(seen));
   });
   const errors = logs.filter((line) => /page error|Aborted|RuntimeError/.test(line));
