@@ -170,15 +170,17 @@ std::shared_ptr<engine::Texture> Art::texture(std::string_view name) {
         return nullptr;
     }
     // Decoded when first drawn, from the set that suits the output; the manifest already gives
-    // the sizes. A set whose file is missing is left out.
+    // the sizes. A set whose file is missing is left out: the page of a small screen has the 1x
+    // drawings alone.
     std::vector<engine::ScaledFile> sets;
     for (engine::ScaledFile set : info->sets) {
         set.file = imagesDir / set.file;
         if (std::filesystem::is_regular_file(set.file)) {
             sets.push_back(std::move(set));
-        } else {
-            engine::Log::write("art: no file " + set.file.string());
         }
+    }
+    if (sets.empty()) {
+        engine::Log::write("art: no file of " + std::string(name) + " in " + imagesDir.string());
     }
     std::shared_ptr<engine::Texture> made =
         sets.empty() ? nullptr : engine::Texture::fromFiles(std::move(sets));

@@ -51,7 +51,12 @@ esac
 
 # The browser tests and figures need puppeteer-core (it downloads no browser) and a server of
 # their own on a free port, stopped on every way out.
-npm ci --prefix web/tests --no-audit --no-fund --loglevel=error >&2
+# Lighthouse (an optional dependency) only for the figures.
+if [ "$mode" = test ]; then
+  npm ci --prefix web/tests --omit=optional --no-audit --no-fund --loglevel=error >&2
+else
+  npm ci --prefix web/tests --no-audit --no-fund --loglevel=error >&2
+fi
 log=$(mktemp)
 node web/serve.mjs --root "$site" --port 0 >"$log" 2>&1 &
 server=$!
@@ -63,9 +68,9 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { cat "$log" >&2; echo "web.sh: the page server did not start" >&2; exit 1; }
 if [ "$mode" = test ]; then
-  node web/tests/run.mjs "$url" build-web/artifacts
+  node web/tests/run.mjs "$url" build-web/artifacts build-web
   echo "screenshots of the phone profile: $PWD/build-web/artifacts/" >&2
 else
   [ -x build/desktop/orbtangle ] || { echo "web.sh: --bench compares with build/desktop/orbtangle; run scripts/build.sh first" >&2; exit 1; }
-  node web/tests/bench.mjs "$url" build/desktop/orbtangle
+  node web/tests/bench.mjs "$url" build/desktop/orbtangle build-web
 fi

@@ -203,6 +203,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_state() {
     nlohmann::json state = page->reader->state();
     const engine::WebBackend::Figures& f = page->backend->figures();
     state["web"] = {{"frames", f.frames},
+                    {"painted", f.painted},
                     {"firstFrameAt", f.firstFrameAt},
                     {"workMs", f.workMs},
                     {"drawMs", f.drawMs},

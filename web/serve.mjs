@@ -1,11 +1,14 @@
-// Serves the built page on 127.0.0.1 only: the right MIME types (a .wasm must be
-// application/wasm to compile while it streams), gzip for what compresses, and no caching by
-// the browser beyond revalidation, so a new build shows on reload.
-//   node web/serve.mjs --root build-web/site [--port 8600]
+// Serves the built page on 127.0.0.1 only, as a real site would: the right MIME types (a .wasm
+// must be application/wasm to compile while it streams), brotli or gzip for what compresses, a
+// strong validator on every answer, and files under hashed names kept by browsers for a year
+// (their bytes never change); the page, its manifest and worker are revalidated on every use.
+// The compressed forms are the ones web/publish.mjs laid beside each file (name.br, name.gz).
+//   node web/serve.mjs --root build-web/site [--port 8600] [--log]   (--log: a line per answer,
+//   "served STATUS BYTES PATH", which the tests count the network's bytes by)
+import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -14,6 +17,7 @@ const option = (name, fallback) => {
 };
 const root = path.resolve(option('--root', 'build-web/site'));
 const port = Number(option('--port', '8600'));
+const logAnswers = args.includes('--log');
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`serve: bad port ${option('--port')}`);
   process.exit(2);
@@ -24,17 +28,41 @@ const types = {
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
   '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.ogg': 'audio/ogg', '.css': 'text/css',
 };
-// Images and Ogg are compressed already.
-const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.css']);
-const zipped = new Map(); // path -> { mtimeMs, body }
+// A name that carries a hash of its bytes (web/publish.mjs): orbtangle.0123456789ab.wasm.
+const hashedName = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+const Immutable = 'public, max-age=31536000, immutable';
+const Revalidate = 'no-cache';
+const encodings = [{ name: 'br', ext: '.br' }, { name: 'gzip', ext: '.gz' }];
 
-function gzipped(file, stat) {
-  const kept = zipped.get(file);
-  if (kept && kept.mtimeMs === stat.mtimeMs) return kept.body;
-  const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
-  zipped.set(file, { mtimeMs: stat.mtimeMs, body });
-  return body;
+// The bytes of one file (or of one of its compressed forms) and their strong ETag, read once
+// per version of the file.
+const kept = new Map(); // path -> { mtimeMs, size, body, etag }
+function read(file, stat) {
+  const old = kept.get(file);
+  if (old && old.mtimeMs === stat.mtimeMs && old.size === stat.size) return old;
+  const body = fs.readFileSync(file);
+  const entry = { mtimeMs: stat.mtimeMs, size: stat.size, body,
+                  etag: `"${crypto.createHash('sha256').update(body).digest('base64url').slice(0, 27)}"` };
+  kept.set(file, entry);
+  return entry;
 }
+
+// Brotli when the browser takes it and the site has it, else gzip, else the bytes as they are.
+function representation(file, stat, accepted) {
+  for (const encoding of encodings) {
+    if (!new RegExp(`\\b${encoding.name}\\b`).test(accepted)) continue;
+    const packedStat = fs.statSync(file + encoding.ext, { throwIfNoEntry: false });
+    if (packedStat && packedStat.isFile()) return { encoding: encoding.name, ...read(file + encoding.ext, packedStat) };
+  }
+  return { encoding: null, ...read(file, stat) };
+}
+
+const matches = (header, etag) => header.split(',').some((tag) => tag.trim() === etag || tag.trim() === '*');
+const compressedForms = (file) => encodings.some((e) => fs.existsSync(file + e.ext));
+
+const logAnswer = (status, bytes, name) => {
+  if (logAnswers) console.log(`served ${status} ${bytes} ${name}`);
+};
 
 const server = http.createServer((request, response) => {
   let name;
@@ -56,18 +84,21 @@ const server = http.createServer((request, response) => {
       return;
     }
     const ext = path.extname(file);
-    const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-                      'Vary': 'Accept-Encoding', 'X-Content-Type-Options': 'nosniff' };
-    let body;
-    if (compressible.has(ext) && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
-      body = gzipped(file, stat);
-      headers['Content-Encoding'] = 'gzip';
-    } else {
-      body = fs.readFileSync(file);
+    const sent = representation(file, stat, request.headers['accept-encoding'] || '');
+    const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'ETag': sent.etag,
+                      'Cache-Control': hashedName.test(file) ? Immutable : Revalidate,
+                      'X-Content-Type-Options': 'nosniff' };
+    if (compressedForms(file)) headers['Vary'] = 'Accept-Encoding';
+    if (matches(request.headers['if-none-match'] || '', sent.etag)) {
+      response.writeHead(304, headers).end();
+      logAnswer(304, 0, name);
+      return;
     }
-    headers['Content-Length'] = body.length;
+    if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
+    headers['Content-Length'] = sent.body.length;
     response.writeHead(200, headers);
-    response.end(request.method === 'HEAD' ? undefined : body);
+    response.end(request.method === 'HEAD' ? undefined : sent.body);
+    logAnswer(200, request.method === 'HEAD' ? 0 : sent.body.length, name);
   });
 });
 server.listen(port, '127.0.0.1', () => {

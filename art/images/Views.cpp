@@ -63,6 +63,9 @@ void addWidget(Catalog& catalog) {
     catalog.add("widget_text_bg", strip);
 }
 
+void iconGlow(cairo_t* cr, double size);
+void iconCluster(cairo_t* cr, double size);
+
 // Rounded-square icon: night tile, a cluster of bubbles and a gold ring through them.
 void iconArt(cairo_t* cr, double size, bool placeholder) {
     const Box tile{size * 0.04, size * 0.04, size * 0.92, size * 0.92};
@@ -80,10 +83,34 @@ void iconArt(cairo_t* cr, double size, bool placeholder) {
     cairo_save(cr);
     roundedRect(cr, tile, radius);
     cairo_clip(cr);
+    iconGlow(cr, size);
+    cairo_restore(cr);
+    iconCluster(cr, size);
+}
+
+// A launcher's mask may cut anything outside the middle circle of 40% of the size: the night
+// fills the whole square, and the cluster sits at 80% inside that circle.
+void maskableIconArt(cairo_t* cr, double size) {
+    cairo_rectangle(cr, 0, 0, size, size);
+    fillWith(cr, vertical({0, 0, size, size}, {{0, hex(0x3a2a9a)}, {1, palette::nightTop}}));
+    iconGlow(cr, size);
+    cairo_save(cr);
+    cairo_translate(cr, size * 0.1, size * 0.1);
+    cairo_scale(cr, 0.8, 0.8);
+    iconCluster(cr, size);
+    cairo_restore(cr);
+}
+
+void iconGlow(cairo_t* cr, double size) {
+    const double c = size / 2;
     circle(cr, c, c * 1.05, size * 0.42);
     fillWith(cr, radial(c, c, 0, c, c, size * 0.45,
                         {{0, palette::gold.withAlpha(0.35)}, {1, palette::gold.withAlpha(0)}}));
-    cairo_restore(cr);
+}
+
+// The three bubbles and the gold ring through them.
+void iconCluster(cairo_t* cr, double size) {
+    const double c = size / 2;
     const struct {
         double x, y, r;
         int colour;
@@ -122,6 +149,17 @@ void addIcons(Catalog& catalog) {
         Canvas icon(size, size, 1);
         iconArt(icon.cr(), size, false);
         catalog.add("app_icon_" + std::to_string(size), icon);
+    }
+    // The web page's install icons, outside the game's art: a launcher's sizes, and one for masks.
+    const auto writeIcon = [&catalog](const std::string& name, int size, void (*draw)(cairo_t*, double)) {
+        Canvas icon(size, size, 1);
+        draw(icon.cr(), size);
+        cairo_surface_write_to_png(icon.surface(), (catalog.directory() / (name + ".png")).c_str());
+    };
+    for (const int size : {192, 512}) {
+        writeIcon("web_icon_" + std::to_string(size), size,
+                  [](cairo_t* cr, double side) { iconArt(cr, side, false); });
+        writeIcon("web_icon_maskable_" + std::to_string(size), size, maskableIconArt);
     }
     cairo_surface_t* svg = cairo_svg_surface_create((catalog.directory() / "app_icon.svg").c_str(), 256, 256);
     cairo_t* cr = cairo_create(svg);

@@ -22,6 +22,7 @@ struct Vertex {
     float x = 0, y = 0;
     Rgba8 color;
     float u = 0, v = 0;
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 // Target pixels, origin top left, y down.

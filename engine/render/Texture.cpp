@@ -235,7 +235,12 @@ void Texture::setImage(Image replacement) {
     sets.clear();
     pixelsSet = nullptr;
     prefetched.reset();
-    ++revision;
+    revision = freshRevision();
+}
+
+std::uint64_t Texture::freshRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
 
 void Texture::releasePixels() const {

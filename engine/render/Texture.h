@@ -79,6 +79,8 @@ class Texture {
     bool followsOutputScale() const { return !sets.empty(); }
     // New pixels; backends upload them again before the next draw.
     void setImage(Image replacement);
+    // Unique in the program: no two textures, living or gone, share a version, so a texture and
+    // its version name one picture.
     std::uint64_t version() const { return revision; }
 
     // For a backend that holds its own copy now: pixels that can be decoded again from their
@@ -123,6 +125,7 @@ class Texture {
     }
     // Safe on any thread: reads only the set's file name and size.
     static std::optional<Image> decodeFile(const ScaledFile& set);
+    static std::uint64_t freshRevision();
     void keep(const ScaledFile& set, std::optional<Image> decoded) const;
 
     std::vector<ScaledFile> sets;
@@ -132,7 +135,7 @@ class Texture {
     mutable const ScaledFile* pixelsSet = nullptr;
     // A file that failed once is not read again on every draw.
     mutable bool unreadable = false;
-    std::uint64_t revision = 1;
+    std::uint64_t revision = freshRevision();
     mutable UploadSlot slot;
     mutable std::unique_ptr<Prefetched> prefetched;
 };

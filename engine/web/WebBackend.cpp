@@ -168,11 +168,20 @@ void WebBackend::drawFrame(World& drawn) {
     const double started = emscripten_get_now();
     fitCanvas();
     collectFrame(drawn, list, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
-    painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
     const Camera* camera = drawn.mainCamera();
-    painter->paint(list, viewport, stats.outputWidth, stats.outputHeight,
-                   camera ? camera->background : Color{0, 0, 0, 1}, config.bars);
-    stats.drawCalls = painter->drawCalls();
+    const Color background = camera ? camera->background : Color{0, 0, 0, 1};
+    const LastPainted::Surround surround{stats.outputWidth,
+                                         stats.outputHeight,
+                                         {viewport.x, viewport.y, viewport.width, viewport.height},
+                                         background,
+                                         config.bars};
+    // Unpainted, the canvas keeps showing the last picture.
+    if (!lastPainted.repeats(list, surround)) {
+        painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
+        painter->paint(list, viewport, stats.outputWidth, stats.outputHeight, background, config.bars);
+        stats.drawCalls = painter->drawCalls();
+        ++stats.painted;
+    }
     stats.drawMs += emscripten_get_now() - started;
     if (stats.firstFrameAt < 0) {
         stats.firstFrameAt = emscripten_get_now();

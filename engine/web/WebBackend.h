@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LastPainted.h"
 #include "engine/render/Letterbox.h"
 
 #include <functional>
@@ -15,8 +16,10 @@ class GlPainter;
 
 // The browser page: a canvas of its CSS size times the device pixel ratio, with the design area
 // letterboxed in it as in the desktop window, drawn on WebGL once per animation frame on the
-// real clock. Mouse and the first touch become the world's pointer (the page neither scrolls nor
-// zooms under a finger); losing focus or being hidden reaches the components as a focus change.
+// real clock, and painted only when its picture differs from the last one painted (a still menu
+// or pause window costs the page no painting). Mouse and the first touch become the world's pointer (the page
+// neither scrolls nor zooms under a finger); losing focus or being hidden reaches the components as a focus
+// change.
 class WebBackend : public FrameDrawer {
   public:
     struct Options {
@@ -45,6 +48,8 @@ class WebBackend : public FrameDrawer {
     // What the page's own figures and tests read.
     struct Figures {
         long long frames = 0;
+        // The frames whose picture changed, and so were painted.
+        long long painted = 0;
         // performance.now() when the first frame was drawn.
         double firstFrameAt = -1;
         // Milliseconds spent stepping the world (drawing included) in all frames so far, and
@@ -76,6 +81,7 @@ class WebBackend : public FrameDrawer {
     Options config;
     std::unique_ptr<GlPainter> painter;
     DrawList list;
+    LastPainted lastPainted;
     Viewport viewport;
     double cssWidth = 0, cssHeight = 0;
     std::optional<long> finger;

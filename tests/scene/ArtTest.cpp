@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -82,6 +83,30 @@ TEST(Art, AnEntryWithoutSetsIsDrawnFromItsOwnFile) {
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->scaleNear(1), 2);
     EXPECT_EQ(dot->imageNear(1).width, 2);
+}
+
+// The page of a small screen has the 1x drawings alone: the 2x set is left out, without a word,
+// and the sprite keeps its design size.
+TEST(Art, ASetWithoutItsFileIsLeftOutQuietly) {
+    testsupport::ScratchFolder folder;
+    ASSERT_TRUE(
+        engine::Files::writeText(folder / "manifest.json", R"({"dot": {"file": "dot.png", "w": 4, "h": 4,
+        "scale": 2, "sets": [{"scale": 2, "file": "dot.png", "w": 4, "h": 4},
+                             {"scale": 1, "file": "1x/dot.png", "w": 2, "h": 2}]}})"));
+    std::filesystem::create_directories(folder / "1x");
+    engine::Image pixels{2, 2, std::vector<std::uint8_t>(16, 255)};
+    ASSERT_TRUE(engine::Files::writeBytes(folder / "1x" / "dot.png", *engine::Png::encode(pixels)));
+    scene::Art catalog(folder.path());
+    engine::LogCapture log;
+    engine::World world;
+    auto& renderer = world.create("sprite").addComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(scene::showImage(renderer, "dot", 1, catalog));
+    auto dot = catalog.texture("dot");
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->scaleNear(2), 1);
+    EXPECT_EQ(dot->imageNear(2).width, 2);
+    EXPECT_EQ(renderer.drawnSize(), (engine::Vec2{0.02f, 0.02f}));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 struct FrameCase {

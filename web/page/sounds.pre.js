@@ -27,8 +27,8 @@ Module['preRun'].push(function () {
     }
     return new Uint8Array(bytes);
   };
-  var one = function (name) {
-    return fetch('sounds/' + name + '.ogg')
+  var one = function (name, file) {
+    return fetch(file)
       .then(function (r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
       .then(function (data) { return new Decoder(1, 1, rate).decodeAudioData(data); })
       .then(function (decoded) {
@@ -38,9 +38,7 @@ Module['preRun'].push(function () {
       .catch(function (e) { console.warn('sound ' + name + ' not loaded: ' + e); });
   };
   FS.mkdirTree('/assets/sounds');
-  fetch('sounds/index.json')
-    .then(function (r) { return r.json(); })
-    .then(function (names) { return Promise.all(names.map(one)); })
-    .catch(function (e) { console.warn('no sound list: ' + e); })
-    .then(done);
+  // The page names this build's sound files.
+  var files = Module['soundFiles'] || {};
+  Promise.all(Object.keys(files).map(function (name) { return one(name, files[name]); })).then(done);
 });

@@ -1,8 +1,13 @@
 // Debian's Chromium driven through puppeteer-core, with the game's page read through its hook.
 import puppeteer from 'puppeteer-core';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -34,6 +39,8 @@ export const fastClock = () => {
 };
 
 export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// A phone of pixel ratio 2: the design drawn at 1.7 times its size, from the 1x art.
+export const phone2x = { width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 export const desktop = { width: 480, height: 800 };
 
 // A page of the game. Reads go through a raw Runtime.evaluate: puppeteer's own evaluate runs as
@@ -129,4 +136,54 @@ export async function playHint(game, options = {}) {
   await drag(game, hint.press, hint.hold, options);
   const after = await game.waitFor((s) => s.game && s.game.score > before.game.score, 'the roll to score', 10000);
   return { before, after };
+}
+
+// A page server of the test's own, a process it can stop to cut the network for real (the
+// service worker's own fetches included). Its answers are kept: { status, bytes, path }.
+export async function startSite(root, port = 0) {
+  const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), '--root', root, '--port', String(port), '--log'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const site = { answers: [], process: server, url: null, port: null };
+  const exited = new Promise((resolve) => server.once('exit', resolve));
+  let text = '';
+  await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      let end;
+      while ((end = text.indexOf('\n')) >= 0) {
+        const line = text.slice(0, end);
+        text = text.slice(end + 1);
+        const served = /^served (\d+) (\d+) (.*)$/.exec(line);
+        if (served) site.answers.push({ status: Number(served[1]), bytes: Number(served[2]), path: served[3] });
+        const listening = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(line);
+        if (listening && !site.url) {
+          site.url = listening[0];
+          site.port = Number(listening[1]);
+          resolve();
+        }
+      }
+    });
+    exited.then(() => reject(new Error(`the page server for ${root} did not start`)));
+  });
+  site.stop = async () => {
+    server.kill('SIGKILL');
+    await exited;
+  };
+  return site;
+}
+
+// A server that accepts connections and never answers: a network that looks up and is not.
+export async function startLieFi(port) {
+  const sockets = new Set();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  await new Promise((resolve, reject) => server.once('error', reject).listen(port, '127.0.0.1', resolve));
+  return {
+    stop: () => new Promise((resolve) => {
+      for (const socket of sockets) socket.destroy();
+      server.close(resolve);
+    }),
+  };
 }

@@ -1,12 +1,16 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
-// sound, pause when hidden, the best score over a reload, offline play; screenshots of the phone.
-//   node web/tests/run.mjs URL OUTDIR        (prints one line a check, then "N passed, N failed")
-import { desktop, drag, fastClock, launch, openGame, phone, playHint, sleep, tap } from './browser.mjs';
+// sound, pause when hidden, the best score over a reload, no painting at rest, the offline copy
+// with the page server stopped; screenshots of the phone.
+//   node web/tests/run.mjs URL OUTDIR BUILD  (prints one line a check, then "N passed, N failed";
+//                                            BUILD is the web build's folder, build-web)
+import { desktop, drag, fastClock, launch, openGame, phone, phone2x, playHint, sleep, tap } from './browser.mjs';
+import { offlineChecks } from './offline.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 
 const url = process.argv[2] || 'http://127.0.0.1:8600/';
 const outDir = process.argv[3] || '.';
+const build = process.argv[4] || 'build-web';
 fs.mkdirSync(outDir, { recursive: true });
 
 let passed = 0, failed = 0;
@@ -33,6 +37,17 @@ try {
           s.web.canvas[0] === 480 && s.web.canvas[1] === 800, `${s.web.drawCalls} draw calls, canvas ${s.web.canvas}`);
     check('audio waits for a gesture', s.web.audioRunning === false, `running ${s.web.audioRunning}`);
   });
+  // Frames run on at the display's rate, but a picture that has not changed is not painted again.
+  const paintingAtRest = async (what) => {
+    await sleep(1000);
+    const first = await game.state();
+    await sleep(1000);
+    const last = await game.state();
+    const frames = last.web.frames - first.web.frames, painted = last.web.painted - first.web.painted;
+    check(`${what} at rest is not painted again`, frames >= 20 && painted === 0,
+          `${frames} frames, ${painted} painted in a second`);
+  };
+  await step('menu at rest', () => paintingAtRest('the menu'));
   await step('play', async () => {
     await tap(game, 'PlayButton');
     const s = await game.waitForPage('MainPage');
@@ -72,6 +87,14 @@ try {
     const changed = after.game.board.filter((face, i) => face !== before.game.board[i]).length;
     check('a mouse drag of the move finder\'s roll rolls the line and scores', after.game.score > 0 && changed > 0,
           `score ${before.game.score} -> ${after.game.score}, ${changed} cells changed`);
+  });
+  await step('pause window at rest', async () => {
+    await game.waitFor((s) => !s.game.busy, 'a settled board');
+    await tap(game, 'PausedButton');
+    await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
+    await paintingAtRest('the game behind the pause window');
+    await tap(game, 'Resume');
+    await game.waitFor((s) => !s.game.gamepause && s.windows.length === 0, 'the game resumed');
   });
   await step('pause when hidden', async () => {
     await game.waitFor((s) => !s.game.busy, 'a settled board');
@@ -115,15 +138,9 @@ try {
     check('the best score survives a reload', best > 0 && again.game.highScores === best,
           `best ${best}, after the reload ${again.game.highScores}`);
   });
-  await step('offline', async () => {
-    await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
-    await sleep(500);
-    await game.page.setOfflineMode(true);
-    const s = await game.goto(url);
-    check('once loaded it plays offline', s.page === 'MenuPage' && s.web.frames > 2);
-    await game.page.setOfflineMode(false);
-  });
   await game.page.close();
+
+  await offlineChecks({ build, check, step });
 
   // ------------------------------------------------------------------ the game server
   await step('server', async () => {
@@ -252,9 +269,49 @@ try {
     const playing = await mobile.waitForPage('MainPage');
     check('after the ranking a tap on Play starts a game', playing.page === 'MainPage');
   });
-  const errors = [...mobile.log, ...game.log].filter((line) => /page error|Aborted|RuntimeError/.test(line));
-  check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
   await context.close();
+  const logs = [...mobile.log, ...game.log];
+  await step('phone of ratio 2', async () => {
+    const smallContext = await browser.createBrowserContext();
+    const small = await openGame(smallContext, url, phone2x);
+    await small.goto(url);
+    const art = await small.evaluate(`[window.orbtangleArtScales,
+      performance.getEntriesByType('resource').map((r) => r.name).filter((n) => /art-2x/.test(n))]`);
+    await sleep(800);
+    await small.page.screenshot({ path: `${outDir}/phone-ratio2-menu.png` });
+    await tap(small, 'PlayButton', { touch: true });
+    await small.waitForPage('MainPage');
+    await sleep(800);
+    await small.page.screenshot({ path: `${outDir}/phone-ratio2-game.png` });
+    check('a phone of ratio 2 loads and draws the 1x art alone', art[0].join() === '1' && art[1].length === 0,
+          `scales ${art[0]}, 2x files ${art[1].length}`);
+    logs.push(...small.log);
+    await smallContext.close();
+  });
+  // Sideways, a phone is asked to turn upright and the game waits; a tablet and a low computer
+  // window keep playing.
+  await step('held sideways', async () => {
+    const seen = {};
+    for (const [what, viewport] of [['phone', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+                                    ['tablet', { width: 1180, height: 820, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
+                                    ['computer', { width: 1000, height: 480 }]]) {
+      const sidewaysContext = await browser.createBrowserContext();
+      const held = await openGame(sidewaysContext, url, viewport);
+      const s = await held.goto(url);
+      await sleep(500);
+      seen[what] = { hint: await held.evaluate('getComputedStyle(document.getElementById("upright")).display'),
+                     focused: (await held.state()).web.focused, canvas: s.web.canvas };
+      await held.page.screenshot({ path: `${outDir}/${what}-sideways.png` });
+      logs.push(...held.log);
+      await sidewaysContext.close();
+    }
+    const plays = (what) => seen[what].hint === 'none' && seen[what].focused === true;
+    check('a phone held sideways shows the hint and the game waits; a tablet and a computer do not',
+          seen.phone.hint === 'flex' && seen.phone.focused === false && plays('tablet') && plays('computer'),
+          JSON.stringify(seen));
+  });
+  const errors = logs.filter((line) => /page error|Aborted|RuntimeError/.test(line));
+  check('no script errors', errors.length === 0, errors.slice(0, 3).join(' | '));
 } finally {
   await browser.close();
 }
