@@ -46,13 +46,14 @@ origin="https://$stack_host:$stack_port"
 fetch() { curl -s --resolve "$stack_host:$stack_port:127.0.0.1" --cacert "$stack_dir/cert.pem" "$@"; }
 
 # The site as the front server serves it.
-ln -s "$PWD/build-web/site/orbtangle.js" "$stack_dir/www/probe.0123abcd.js"
-headers=$(fetch -sI "$origin/probe.0123abcd.js")
-check "a content-hashed name is cached for good" "$(grep -qi '^cache-control: public, max-age=31536000, immutable' <<<"$headers"; echo $?)"
-headers=$(fetch -sI "$origin/orbtangle.js")
+hashed=$(cd build-web/site && ls orbtangle.*.js | head -n 1)
+headers=$(fetch -sI "$origin/$hashed")
+check "a content-hashed name is cached for good" "$(grep -qi '^cache-control: public, max-age=31536000, immutable' <<<"$headers"; echo $?)" "$hashed"
+headers=$(fetch -sI "$origin/sw.js")
 check "other files are revalidated" "$(grep -qi '^cache-control: no-cache' <<<"$headers" && grep -qi '^etag:' <<<"$headers"; echo $?)"
 check "the page comes over HTTP/2" "$([ "$(fetch -o /dev/null -w '%{http_version}' "$origin/")" = 2 ]; echo $?)"
-check "text goes gzipped" "$(fetch -sI -H 'Accept-Encoding: gzip' "$origin/orbtangle.js" | grep -qi '^content-encoding: gzip'; echo $?)"
+check "text goes gzipped" "$(fetch -sI -H 'Accept-Encoding: gzip' "$origin/$hashed" | grep -qi '^content-encoding: gzip'; echo $?)"
+check "the manifest has its type" "$(fetch -sI "$origin/manifest.webmanifest" | grep -qi '^content-type: application/manifest+json'; echo $?)"
 redirect=$(curl -s -o /dev/null -w '%{http_code} %{redirect_url}' "http://127.0.0.1:$stack_http_port/x")
 check "plain HTTP is sent to HTTPS" "$([[ "$redirect" == "301 https://"* ]]; echo $?)" "$redirect"
 check "the metrics are not passed to the internet" "$([ "$(fetch -o /dev/null -w '%{http_code}' "$origin/metrics")" = 404 ]; echo $?)"
