@@ -10,9 +10,9 @@
 #include <cmath>
 
 // clang-format off
-EM_JS(void, orbtangle_resume_audio_on_gestures, (), {
-    if (Module.orbtangleAudioGestures) return;
-    Module.orbtangleAudioGestures = true;
+EM_JS(void, engine_resume_audio_on_gestures, (), {
+    if (Module.engineAudioGestures) return;
+    Module.engineAudioGestures = true;
     var resume = function() {
         for (var id in AL.contexts) {
             var context = AL.contexts[id] && AL.contexts[id].audioCtx;
@@ -22,7 +22,7 @@ EM_JS(void, orbtangle_resume_audio_on_gestures, (), {
     ['touchend', 'mouseup', 'keydown'].forEach(function(type) { window.addEventListener(type, resume, true); });
 });
 
-EM_JS(int, orbtangle_audio_running, (), {
+EM_JS(int, engine_audio_running, (), {
     for (var id in AL.contexts) {
         var context = AL.contexts[id] && AL.contexts[id].audioCtx;
         if (context && context.state === 'running') return 1;
@@ -53,7 +53,7 @@ WebAudioOutput::WebAudioOutput(int sampleRate, int channels) : AudioOutput(sampl
     }
     alSourceQueueBuffers(source, Buffers, buffers.data());
     alSourcePlay(source);
-    orbtangle_resume_audio_on_gestures();
+    engine_resume_audio_on_gestures();
 }
 
 WebAudioOutput::~WebAudioOutput() {
@@ -78,7 +78,7 @@ VoiceId WebAudioOutput::play(const PlayRequest& request) {
 }
 
 bool WebAudioOutput::running() {
-    return orbtangle_audio_running() != 0;
+    return engine_audio_running() != 0;
 }
 
 void WebAudioOutput::pump() {

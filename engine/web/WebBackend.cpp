@@ -14,7 +14,7 @@
 #include <string>
 
 // clang-format off
-EM_JS(void, orbtangle_canvas_origin, (const char* selector, double* out), {
+EM_JS(void, engine_canvas_origin, (const char* selector, double* out), {
     var canvas = document.querySelector(UTF8ToString(selector));
     var box = canvas ? canvas.getBoundingClientRect() : { left: 0, top: 0 };
     HEAPF64[out >> 3] = box.left;
@@ -207,7 +207,7 @@ void WebBackend::pointer(PointerAction action, double clientX, double clientY) {
         mouseHeld = false;
     }
     std::array<double, 2> origin{};
-    orbtangle_canvas_origin(config.canvas.c_str(), origin.data());
+    engine_canvas_origin(config.canvas.c_str(), origin.data());
     const Vec2 window{static_cast<float>(clientX - origin[0]), static_cast<float>(clientY - origin[1])};
     scene.pointerInput(
         action,

@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_JS(void, orbtangle_flush_storage, (), {
-    var sync = Module.orbtangleStorage || (Module.orbtangleStorage = { busy: false, again: false });
+EM_JS(void, engine_flush_storage, (), {
+    var sync = Module.engineStorage || (Module.engineStorage = { busy: false, again: false });
     if (sync.busy) {
         sync.again = true;
         return;
@@ -24,19 +24,19 @@ EM_JS(void, orbtangle_flush_storage, (), {
     write();
 });
 
-EM_JS(int, orbtangle_storage_flushing, (), {
-    return Module.orbtangleStorage && Module.orbtangleStorage.busy ? 1 : 0;
+EM_JS(int, engine_storage_flushing, (), {
+    return Module.engineStorage && Module.engineStorage.busy ? 1 : 0;
 });
 // clang-format on
 
 namespace engine {
 
 void WebStorage::flush() {
-    orbtangle_flush_storage();
+    engine_flush_storage();
 }
 
 bool WebStorage::flushing() {
-    return orbtangle_storage_flushing() != 0;
+    return engine_storage_flushing() != 0;
 }
 
 } // namespace engine
