@@ -1,7 +1,10 @@
 #include "server/Records.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
+#include <utility>
 
 namespace orbtangle::server {
 namespace {
@@ -31,6 +34,22 @@ const std::vector<std::vector<std::string_view>>& migrations() {
                  ad_type INTEGER NOT NULL,
                  opens BIGINT NOT NULL,
                  PRIMARY KEY (app_id, package, ad_type)))",
+        },
+        {
+            // How many devices have a best under each prefix of its bits, a level per four bits:
+            // a rank sums at most fifteen rows a level instead of counting every better device.
+            R"(CREATE TABLE rank_counts (
+                 app_id INTEGER NOT NULL,
+                 level INTEGER NOT NULL,
+                 prefix BIGINT NOT NULL,
+                 devices BIGINT NOT NULL,
+                 PRIMARY KEY (app_id, level, prefix)))",
+            R"(INSERT INTO rank_counts (app_id, level, prefix, devices)
+               SELECT app_id, levels.level, best >> (4 * levels.level), COUNT(*)
+               FROM devices CROSS JOIN (SELECT 0 AS level UNION ALL SELECT 1 UNION ALL SELECT 2
+                 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6
+                 UNION ALL SELECT 7) AS levels
+               WHERE best > 0 GROUP BY app_id, levels.level, best >> (4 * levels.level))",
         },
     };
     return steps;
@@ -62,6 +81,19 @@ constexpr Statement SaveUpload{"save_upload", R"(
       gems = excluded.gems, star_string = excluded.star_string, score_string = excluded.score_string,
       phone_type = excluded.phone_type, name = excluded.name, ratio = excluded.ratio)"};
 
+// The best an upload replaces. The row is made if new and locked either way, so of two uploads
+// on other connections the second waits here and reads the first one's best (a plain SELECT ...
+// FOR UPDATE locks nothing while the row does not exist yet, and both would count the device).
+constexpr Statement LockedBest{"locked_best", R"(
+    INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms)
+    VALUES ($1, $2, $3, $4, $5, $6)
+    ON CONFLICT (app_id, phone_id) DO UPDATE SET registered_ms = devices.registered_ms
+    RETURNING best)"};
+
+constexpr Statement ChangeRankCount{"change_rank_count", R"(
+    INSERT INTO rank_counts (app_id, level, prefix, devices) VALUES ($1, $2, $3, $4)
+    ON CONFLICT (app_id, level, prefix) DO UPDATE SET devices = rank_counts.devices + excluded.devices)"};
+
 constexpr Statement CountOpen{"count_open", R"(
     INSERT INTO opens (app_id, package, ad_type, opens) VALUES ($1, $2, $3, 1)
     ON CONFLICT (app_id, package, ad_type) DO UPDATE SET opens = opens.opens + 1)"};
@@ -73,13 +105,35 @@ constexpr Statement Top{"top", R"(
 constexpr Statement Own{"own", R"(
     SELECT name, best FROM devices WHERE app_id = $1 AND phone_id = $2 AND best > 0)"};
 
-constexpr Statement Ahead{"ahead", R"(
-    SELECT COUNT(*) FROM devices WHERE app_id = $1 AND best > $2)"};
+constexpr int RankLevels = 8;
+constexpr int RankBits = 4;
+
+// Devices strictly better than a score: at each level, the prefixes after the score's own one
+// that share its parent (at the top level, all after it). $1 is the game; each level binds the
+// two ends of its range, both excluded.
+const std::string& aheadSql() {
+    static const std::string sql = [] {
+        std::string ranges;
+        for (int level = 0; level < RankLevels; ++level) {
+            const std::string low = "$" + std::to_string(2 + 2 * level);
+            const std::string high = "$" + std::to_string(3 + 2 * level);
+            ranges +=
+                std::string(level == 0 ? "" : " UNION ALL ") +
+                "SELECT devices FROM rank_counts WHERE app_id = $1 AND level = " + std::to_string(level) +
+                " AND prefix > " + low + " AND prefix < " + high;
+        }
+        return "SELECT COALESCE(SUM(devices), 0) FROM (" + ranges + ") AS ahead";
+    }();
+    return sql;
+}
+
+const Statement Ahead{"ahead", aheadSql()};
 
 constexpr Statement Opens{"opens", R"(
     SELECT package, ad_type, opens FROM opens WHERE app_id = $1 ORDER BY package, ad_type)"};
 
-constexpr std::array AllStatements{Register, Progress, SaveUpload, CountOpen, Top, Own, Ahead, Opens};
+const std::array AllStatements{Register,  Progress, LockedBest, SaveUpload, ChangeRankCount,
+                               CountOpen, Top,      Own,        Ahead,      Opens};
 
 std::int64_t integer(const std::optional<std::string>& text) {
     return text ? std::stoll(*text) : 0;
@@ -114,7 +168,8 @@ void Records::migrate(Database& db) {
     }
 }
 
-Records::Records(Database& database) : db(database) {
+Records::Records(Database& database, RankWrites whenRanksWritten)
+    : db(database), rankWrites(whenRanksWritten) {
     for (const Statement& statement : AllStatements) {
         db.prepare(statement.name, statement.sql);
     }
@@ -135,8 +190,41 @@ SavedProgress Records::registerDevice(const DeviceInfo& d, std::int64_t nowMs) {
 
 void Records::saveUpload(const Upload& u, std::int64_t nowMs) {
     const DeviceInfo& d = u.device;
+    const auto locked = run(db, LockedBest, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs);
+    const std::int64_t before = integer(locked.at(0).at(0));
     run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score, u.gems,
         u.starString, u.scoreString);
+    if (u.score > before) {
+        countBest(d.appId, before, -1);
+        countBest(d.appId, u.score, +1);
+    }
+    if (rankWrites == RankWrites::AtOnce) {
+        writeRankChanges();
+    }
+}
+
+void Records::countBest(std::int64_t appId, std::int64_t best, std::int64_t change) {
+    if (best <= 0) {
+        return; // devices without a score are not ranked
+    }
+    for (int level = 0; level < RankLevels; ++level) {
+        rankChanges[{appId, level, best >> (RankBits * level)}] += change;
+    }
+}
+
+void Records::writeRankChanges() {
+    // In key order, so transactions on other connections take these rows' locks in the same
+    // order and never deadlock; the rows a batch raises and lowers alike are left alone.
+    auto changes = std::exchange(rankChanges, {});
+    for (const auto& [key, change] : changes) {
+        if (change != 0) {
+            run(db, ChangeRankCount, key.appId, std::int64_t{key.level}, key.prefix, change);
+        }
+    }
+}
+
+void Records::dropRankChanges() {
+    rankChanges.clear();
 }
 
 void Records::countOpen(std::int64_t appId, const std::string& package, std::int64_t adType) {
@@ -169,7 +257,16 @@ std::vector<RankedEntry> Records::leaderboard(std::int64_t appId, std::int64_t l
 }
 
 std::int64_t Records::rankOf(std::int64_t appId, std::int64_t score) {
-    return integer(run(db, Ahead, appId, score).front()[0]) + 1;
+    std::array<SqlValue, 1 + 2 * RankLevels> bound;
+    bound[0] = appId;
+    for (int level = 0; level < RankLevels; ++level) {
+        const std::int64_t own = score >> (RankBits * level);
+        const std::int64_t parentEnd = ((own >> RankBits) + 1) << RankBits;
+        bound[static_cast<std::size_t>(1 + 2 * level)] = own;
+        bound[static_cast<std::size_t>(2 + 2 * level)] =
+            level + 1 == RankLevels ? std::numeric_limits<std::int64_t>::max() : parentEnd;
+    }
+    return integer(db.run(Ahead.name, bound).front()[0]) + 1;
 }
 
 std::vector<OpenCount> Records::opens(std::int64_t appId) {

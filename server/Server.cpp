@@ -36,6 +36,12 @@ int networkThreads(const ServerOptions& options) {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
+// SQLite's readers need no server, so one a core; PostgreSQL's take the connections configured.
+int storeReaders(const ServerOptions& options) {
+    return isSqlite(options) ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                             : options.dbConnections;
+}
+
 struct Port {
     unsigned short number;
     Listener serves;
@@ -74,7 +80,7 @@ int runServer(const std::vector<std::string>& args) {
     try {
         // SQLite has one writer; more connections would only wait for its lock.
         StoreWorkers store(connectionTo(options), isSqlite(options) ? 1 : options.dbConnections,
-                           options.maxBatch);
+                           options.maxBatch, storeReaders(options));
         GameService service(options, store);
         HttpServer http(
             options.http,

@@ -12,8 +12,8 @@ using namespace orbtangle::server;
 class PortRolesTest : public ::testing::Test {
   protected:
     PortRolesTest()
-        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16), service(options(), workers) {
-    }
+        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16, 1),
+          service(options(), workers) {}
 
     static ServerOptions options() {
         ServerOptions o = parseOptions({}).options;

@@ -107,8 +107,8 @@ TEST_P(StoreTest, MigratingAgainOrFromSeveralConnectionsAtOnceLeavesOneSchemaVer
     }
     EXPECT_EQ(failures.load(), 0);
     const auto versions = db->query("SELECT COUNT(*), MAX(version) FROM schema_version");
-    EXPECT_EQ(versions.at(0).at(0), "1");
-    EXPECT_EQ(versions.at(0).at(1), "1");
+    EXPECT_EQ(versions.at(0).at(0), "2");
+    EXPECT_EQ(versions.at(0).at(1), "2");
 }
 
 struct Ranked {
@@ -138,9 +138,10 @@ TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow
     records->saveUpload(upload("c", 500, 0, "Cid"), 30);
     records->saveUpload(upload("d", 100, 0, "Dot"), 40);
     records->registerDevice({53, "e", "android", "Eve", "1x2"}, 50); // no score: not ranked
-    records->saveUpload(upload("f", 999, 0, "Fay"), 60);
-    records->saveUpload(upload("f", 999, 0, "Fay"), 60);
-    db->query("UPDATE devices SET app_id = 54 WHERE phone_id = 'f'");
+    Upload otherGame = upload("f", 999, 0, "Fay");
+    otherGame.device.appId = 54;
+    records->saveUpload(otherGame, 60);
+    records->saveUpload(otherGame, 60);
 
     EXPECT_EQ(
         plain(records->leaderboard(53, 10, std::nullopt)),
