@@ -36,8 +36,9 @@ const std::vector<std::vector<std::string_view>>& migrations() {
                  PRIMARY KEY (app_id, package, ad_type)))",
         },
         {
-            // How many devices have a best under each prefix of its bits, a level per four bits:
-            // a rank sums at most fifteen rows a level instead of counting every better device.
+            // How many devices have a best under each prefix of its bits, a level per eight bits:
+            // a rank sums at most 255 rows a level instead of counting every better device.
+            "ALTER TABLE devices ADD COLUMN replaced_best BIGINT NOT NULL DEFAULT 0",
             R"(CREATE TABLE rank_counts (
                  app_id INTEGER NOT NULL,
                  level INTEGER NOT NULL,
@@ -45,11 +46,10 @@ const std::vector<std::vector<std::string_view>>& migrations() {
                  devices BIGINT NOT NULL,
                  PRIMARY KEY (app_id, level, prefix)))",
             R"(INSERT INTO rank_counts (app_id, level, prefix, devices)
-               SELECT app_id, levels.level, best >> (4 * levels.level), COUNT(*)
+               SELECT app_id, levels.level, best >> (8 * levels.level), COUNT(*)
                FROM devices CROSS JOIN (SELECT 0 AS level UNION ALL SELECT 1 UNION ALL SELECT 2
-                 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5 UNION ALL SELECT 6
-                 UNION ALL SELECT 7) AS levels
-               WHERE best > 0 GROUP BY app_id, levels.level, best >> (4 * levels.level))",
+                 UNION ALL SELECT 3) AS levels
+               WHERE best > 0 GROUP BY app_id, levels.level, best >> (8 * levels.level))",
         },
     };
     return steps;
@@ -70,7 +70,8 @@ constexpr Statement Progress{"progress", R"(
     SELECT best, gems, star_string, score_string FROM devices WHERE app_id = $1 AND phone_id = $2)"};
 
 // The comparison with the stored row runs under the row's lock, so of two concurrent uploads the
-// higher score stays, whichever commits last.
+// higher score stays, whichever commits last; the best it replaced comes back for the rank counts
+// (a new row replaced none).
 constexpr Statement SaveUpload{"save_upload", R"(
     INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms,
                          best, best_ms, gems, star_string, score_string)
@@ -78,21 +79,10 @@ constexpr Statement SaveUpload{"save_upload", R"(
     ON CONFLICT (app_id, phone_id) DO UPDATE SET
       best = CASE WHEN excluded.best > devices.best THEN excluded.best ELSE devices.best END,
       best_ms = CASE WHEN excluded.best > devices.best THEN excluded.best_ms ELSE devices.best_ms END,
+      replaced_best = devices.best,
       gems = excluded.gems, star_string = excluded.star_string, score_string = excluded.score_string,
-      phone_type = excluded.phone_type, name = excluded.name, ratio = excluded.ratio)"};
-
-// The best an upload replaces. The row is made if new and locked either way, so of two uploads
-// on other connections the second waits here and reads the first one's best (a plain SELECT ...
-// FOR UPDATE locks nothing while the row does not exist yet, and both would count the device).
-constexpr Statement LockedBest{"locked_best", R"(
-    INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms)
-    VALUES ($1, $2, $3, $4, $5, $6)
-    ON CONFLICT (app_id, phone_id) DO UPDATE SET registered_ms = devices.registered_ms
-    RETURNING best)"};
-
-constexpr Statement ChangeRankCount{"change_rank_count", R"(
-    INSERT INTO rank_counts (app_id, level, prefix, devices) VALUES ($1, $2, $3, $4)
-    ON CONFLICT (app_id, level, prefix) DO UPDATE SET devices = rank_counts.devices + excluded.devices)"};
+      phone_type = excluded.phone_type, name = excluded.name, ratio = excluded.ratio
+    RETURNING replaced_best)"};
 
 constexpr Statement CountOpen{"count_open", R"(
     INSERT INTO opens (app_id, package, ad_type, opens) VALUES ($1, $2, $3, 1)
@@ -105,8 +95,27 @@ constexpr Statement Top{"top", R"(
 constexpr Statement Own{"own", R"(
     SELECT name, best FROM devices WHERE app_id = $1 AND phone_id = $2 AND best > 0)"};
 
-constexpr int RankLevels = 8;
-constexpr int RankBits = 4;
+constexpr int RankLevels = 4;
+constexpr int RankBits = 8;
+
+// A batch changes hundreds of rank counts: they go in statements of many rows each, which on
+// PostgreSQL are also far fewer round trips.
+constexpr std::array<std::size_t, 3> RankChangeChunks{64, 8, 1};
+
+std::string rankChangeName(std::size_t rows) {
+    return "change_rank_counts_" + std::to_string(rows);
+}
+
+std::string rankChangeSql(std::size_t rows) {
+    std::string values;
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto at = [&](std::size_t column) { return "$" + std::to_string(4 * row + column + 1); };
+        values += (row == 0 ? "(" : ", (") + at(0) + ", " + at(1) + ", " + at(2) + ", " + at(3) + ")";
+    }
+    return "INSERT INTO rank_counts (app_id, level, prefix, devices) VALUES " + values +
+           " ON CONFLICT (app_id, level, prefix) DO UPDATE SET devices = rank_counts.devices + "
+           "excluded.devices";
+}
 
 // Devices strictly better than a score: at each level, the prefixes after the score's own one
 // that share its parent (at the top level, all after it). $1 is the game; each level binds the
@@ -132,8 +141,7 @@ const Statement Ahead{"ahead", aheadSql()};
 constexpr Statement Opens{"opens", R"(
     SELECT package, ad_type, opens FROM opens WHERE app_id = $1 ORDER BY package, ad_type)"};
 
-const std::array AllStatements{Register,  Progress, LockedBest, SaveUpload, ChangeRankCount,
-                               CountOpen, Top,      Own,        Ahead,      Opens};
+const std::array AllStatements{Register, Progress, SaveUpload, CountOpen, Top, Own, Ahead, Opens};
 
 std::int64_t integer(const std::optional<std::string>& text) {
     return text ? std::stoll(*text) : 0;
@@ -173,6 +181,9 @@ Records::Records(Database& database, RankWrites whenRanksWritten)
     for (const Statement& statement : AllStatements) {
         db.prepare(statement.name, statement.sql);
     }
+    for (const std::size_t rows : RankChangeChunks) {
+        db.prepare(rankChangeName(rows), rankChangeSql(rows));
+    }
 }
 
 SavedProgress Records::registerDevice(const DeviceInfo& d, std::int64_t nowMs) {
@@ -190,10 +201,9 @@ SavedProgress Records::registerDevice(const DeviceInfo& d, std::int64_t nowMs) {
 
 void Records::saveUpload(const Upload& u, std::int64_t nowMs) {
     const DeviceInfo& d = u.device;
-    const auto locked = run(db, LockedBest, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs);
-    const std::int64_t before = integer(locked.at(0).at(0));
-    run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score, u.gems,
-        u.starString, u.scoreString);
+    const auto saved = run(db, SaveUpload, d.appId, d.phoneId, d.phoneType, d.name, d.ratio, nowMs, u.score,
+                           u.gems, u.starString, u.scoreString);
+    const std::int64_t before = integer(saved.at(0).at(0));
     if (u.score > before) {
         countBest(d.appId, before, -1);
         countBest(d.appId, u.score, +1);
@@ -215,10 +225,17 @@ void Records::countBest(std::int64_t appId, std::int64_t best, std::int64_t chan
 void Records::writeRankChanges() {
     // In key order, so transactions on other connections take these rows' locks in the same
     // order and never deadlock; the rows a batch raises and lowers alike are left alone.
-    auto changes = std::exchange(rankChanges, {});
-    for (const auto& [key, change] : changes) {
+    std::vector<SqlValue> values;
+    for (const auto& [key, change] : std::exchange(rankChanges, {})) {
         if (change != 0) {
-            run(db, ChangeRankCount, key.appId, std::int64_t{key.level}, key.prefix, change);
+            values.insert(values.end(), {key.appId, std::int64_t{key.level}, key.prefix, change});
+        }
+    }
+    std::span<const SqlValue> left(values);
+    for (const std::size_t rows : RankChangeChunks) {
+        const std::string name = rankChangeName(rows);
+        for (; left.size() >= 4 * rows; left = left.subspan(4 * rows)) {
+            db.run(name, left.first(4 * rows));
         }
     }
 }

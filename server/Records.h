@@ -75,7 +75,7 @@ class Records {
     std::vector<RankedEntry> leaderboard(std::int64_t appId, std::int64_t limit,
                                          const std::optional<std::string>& you);
     // The rank a device with that best would have: one more than the devices strictly better,
-    // from at most fifteen rows of rank counts for each four bits of the score.
+    // from at most 255 rows of rank counts for each eight bits of the score.
     std::int64_t rankOf(std::int64_t appId, std::int64_t score);
     std::vector<OpenCount> opens(std::int64_t appId);
     void ping();
