@@ -158,6 +158,37 @@ TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow
     EXPECT_EQ(records->leaderboard(53, 1, std::string("nobody")).size(), 1u);
 }
 
+TEST_P(StoreTest, ARankCountsTheStrictlyBetterDevicesAcrossBitBoundariesAlsoInAStoreFromBeforeTheCounts) {
+    // Bests on each side of where the rank counts' levels part (every 8 bits), some tied, one
+    // raised past others, one in another game.
+    const std::vector<std::int64_t> bests{1, 255, 256, 256, 257, 65535, 65536, 70000, 1 << 24, 2147483647};
+    for (std::size_t i = 0; i < bests.size(); ++i) {
+        records->saveUpload(upload("d" + std::to_string(i), bests[i] / 2 + 1), 10);
+        records->saveUpload(upload("d" + std::to_string(i), bests[i]), 20);
+    }
+    Upload otherGame = upload("x", 300);
+    otherGame.device.appId = 54;
+    records->saveUpload(otherGame, 30);
+    const auto expectRanks = [&](Records& r) {
+        for (const std::int64_t score : {1, 2, 254, 255, 256, 257, 258, 65535, 65536, 69999, 16777216,
+                                         16777217, 2147483646, 2147483647}) {
+            const auto better =
+                std::count_if(bests.begin(), bests.end(), [&](std::int64_t b) { return b > score; });
+            EXPECT_EQ(r.rankOf(53, score), better + 1) << "score " << score;
+        }
+    };
+    expectRanks(*records);
+
+    // The same store as it was before the counts, migrated again.
+    db->query("DROP TABLE rank_counts");
+    db->query("ALTER TABLE devices DROP COLUMN replaced_best");
+    db->query("DELETE FROM schema_version WHERE version = 2");
+    const auto older = store->open();
+    Records::migrate(*older);
+    Records migrated(*older);
+    expectRanks(migrated);
+}
+
 TEST_P(StoreTest, OpensAreCountedPerPromotedAppAndPlace) {
     records->countOpen(53, "com.a", 1);
     records->countOpen(53, "com.a", 1);
