@@ -152,7 +152,7 @@ bench_redis() {
     redis-cli -p "$redis_port" --pipe >/dev/null
   echo "== redis ($players players)"
   redis-benchmark -p "$redis_port" -c 1 -n 50000 --csv ZREVRANK ranking "p$((players / 2))" |
-    awk -F'"' 'NR == 2 { printf "  ZREVRANK, 1 connection: p50 %s ms, p99 %s ms\n", $8, $14 }'
+    awk -F'"' 'NR == 2 { printf "  ZREVRANK, 1 connection: p50 %s ms, p99 %s ms\n", $10, $14 }'
   stop_last
 }
 

@@ -9,10 +9,18 @@
 namespace orbtangle::server {
 namespace {
 
+// A schema statement, and what SQLite alone adds to it.
+struct SchemaStatement {
+    constexpr SchemaStatement(const char* text, std::string_view onSqlite = {})
+        : sql(text), sqliteSuffix(onSqlite) {}
+    std::string_view sql;
+    std::string_view sqliteSuffix;
+};
+
 // Each entry is one schema version; its statements run in order, once, in one transaction.
 // Types are those both engines read alike (BIGINT is an integer column in SQLite too).
-const std::vector<std::vector<std::string_view>>& migrations() {
-    static const std::vector<std::vector<std::string_view>> steps{
+const std::vector<std::vector<SchemaStatement>>& migrations() {
+    static const std::vector<std::vector<SchemaStatement>> steps{
         {
             R"(CREATE TABLE devices (
                  app_id INTEGER NOT NULL,
@@ -39,12 +47,15 @@ const std::vector<std::vector<std::string_view>>& migrations() {
             // How many devices have a best under each prefix of its bits, a level per eight bits:
             // a rank sums at most 255 rows a level instead of counting every better device.
             "ALTER TABLE devices ADD COLUMN replaced_best BIGINT NOT NULL DEFAULT 0",
-            R"(CREATE TABLE rank_counts (
-                 app_id INTEGER NOT NULL,
-                 level INTEGER NOT NULL,
-                 prefix BIGINT NOT NULL,
-                 devices BIGINT NOT NULL,
-                 PRIMARY KEY (app_id, level, prefix)))",
+            // On SQLite the rows live in their key's own tree: one page to write a change to,
+            // and no second lookup for each count a rank reads.
+            {R"(CREATE TABLE rank_counts (
+                  app_id INTEGER NOT NULL,
+                  level INTEGER NOT NULL,
+                  prefix BIGINT NOT NULL,
+                  devices BIGINT NOT NULL,
+                  PRIMARY KEY (app_id, level, prefix)))",
+             " WITHOUT ROWID"},
             R"(INSERT INTO rank_counts (app_id, level, prefix, devices)
                SELECT app_id, levels.level, best >> (8 * levels.level), COUNT(*)
                FROM devices CROSS JOIN (SELECT 0 AS level UNION ALL SELECT 1 UNION ALL SELECT 2
@@ -164,8 +175,9 @@ void Records::migrate(Database& db) {
         const std::int64_t current = rows.empty() ? 0 : integer(rows.front().front());
         const auto& steps = migrations();
         for (std::size_t version = static_cast<std::size_t>(current); version < steps.size(); ++version) {
-            for (std::string_view sql : steps[version]) {
-                db.query(sql);
+            for (const SchemaStatement& statement : steps[version]) {
+                const std::string_view suffix = db.engine() == "sqlite" ? statement.sqliteSuffix : "";
+                db.query(std::string(statement.sql) + std::string(suffix));
             }
             db.query("INSERT INTO schema_version (version) VALUES (" + std::to_string(version + 1) + ")");
         }
