@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -164,6 +165,42 @@ TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurren
             }
         }
     }
+}
+
+TEST_P(RankingTest, LeaderboardsAnswerWhileTheWriterWaitsForALockedRow) {
+    // One store connection for writes, so no other writer could answer the reads instead.
+    std::vector<std::string> oneWriter = Unlimited;
+    oneWriter.insert(oneWriter.end(), {"--db-connections", "1"});
+    const ServerProcess process(*store, oneWriter);
+    const int server = process.port();
+    ASSERT_EQ(postForm(server, formOf(uploadFields("held", 700))).status, 200);
+    // Another connection holds the row (on SQLite, the whole write lock), as a long write would.
+    const auto holder = store->open();
+    holder->begin();
+    holder->query("UPDATE devices SET gems = gems WHERE phone_id = 'held'");
+    std::atomic<bool> uploaded{false};
+    std::thread upload([&] {
+        EXPECT_EQ(postForm(server, formOf(uploadFields("held", 900))).status, 200);
+        uploaded = true;
+    });
+    // The hold ends once the leaderboard has answered, or after a while if it waits for the write.
+    std::promise<void> answered;
+    std::thread release([&holder, hold = answered.get_future()] {
+        hold.wait_for(std::chrono::seconds(3));
+        holder->commit();
+    });
+    // Time for the upload to reach the writer; the leaderboard may not wait behind it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const HttpAnswer board = request(server, "GET", "/leaderboard?around=held&score=800");
+    const bool answeredFirst = !uploaded;
+    answered.set_value();
+    release.join();
+    upload.join();
+    EXPECT_TRUE(answeredFirst) << "the leaderboard waited for the write";
+    ASSERT_EQ(board.status, 200) << board.body;
+    EXPECT_EQ(board.json().at("entries").at(0).at("score"), 700);
+    EXPECT_EQ(board.json().at("scoreRank"), 1);
+    EXPECT_EQ(scoreRank(server, 800), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RankingTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
