@@ -36,6 +36,8 @@ class Database {
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // A read-only transaction: its reads see one committed state and wait for no writer.
+    virtual void beginRead() = 0;
     // Inside a transaction: keeps other processes from migrating the same schema at once.
     virtual void lockSchema() = 0;
 

@@ -264,15 +264,31 @@ void GameService::exchange(const IncomingRequest& request, Clock::time_point sta
     runExchange(std::move(exchange), std::move(respond));
 }
 
+namespace {
+
+// The store's work and its outcome for one request: the result passes from one to the other.
+template <class Result, class Work, class MakeReply>
+std::pair<StoreWorkers::Work, StoreWorkers::Done> storeJob(Work work, MakeReply reply, Respond respond) {
+    auto result = std::make_shared<Result>();
+    return {[work = std::move(work), result](Records& records) { *result = work(records); },
+            [result, reply = std::move(reply), respond = std::move(respond)](bool stored) {
+                respond(stored ? reply(*result)
+                               : errorOf(ErrorType::StoreFailed, "the store is not available", 503));
+            }};
+}
+
+} // namespace
+
 template <class Result, class Work, class MakeReply>
 void GameService::viaStore(Work work, MakeReply reply, Respond respond, std::string row) {
-    auto result = std::make_shared<Result>();
-    store.submit([work = std::move(work), result](Records& records) { *result = work(records); },
-                 [result, reply = std::move(reply), respond = std::move(respond)](bool stored) {
-                     respond(stored ? reply(*result)
-                                    : errorOf(ErrorType::StoreFailed, "the store is not available", 503));
-                 },
-                 std::move(row));
+    auto [storeWork, done] = storeJob<Result>(std::move(work), std::move(reply), std::move(respond));
+    store.submit(std::move(storeWork), std::move(done), std::move(row));
+}
+
+template <class Result, class Work, class MakeReply>
+void GameService::viaReaders(Work work, MakeReply reply, Respond respond) {
+    auto [storeWork, done] = storeJob<Result>(std::move(work), std::move(reply), std::move(respond));
+    store.read(std::move(storeWork), std::move(done));
 }
 
 void GameService::runExchange(Exchange exchange, Respond respond) {
@@ -329,7 +345,7 @@ void GameService::leaderboard(std::string_view query, bool asPage, Respond respo
                         400));
         return;
     }
-    viaStore<Ranking>(
+    viaReaders<Ranking>(
         [app = *appId, count = *limit, around, score](Records& r) {
             return Ranking{r.leaderboard(app, count, around),
                            score ? std::optional(r.rankOf(app, *score)) : std::nullopt};
@@ -351,7 +367,7 @@ void GameService::statistics(std::string_view query, Respond respond) {
         respond(errorOf(ErrorType::BadValue, "appId must be decimal", 400));
         return;
     }
-    viaStore<std::vector<OpenCount>>(
+    viaReaders<std::vector<OpenCount>>(
         [app = *appId](Records& r) { return r.opens(app); },
         [](const std::vector<OpenCount>& counts) {
             json list = json::array();

@@ -48,6 +48,9 @@ class GameService {
     // `row` names the row it writes, if any.
     template <class Result, class Work, class MakeReply>
     void viaStore(Work work, MakeReply reply, Respond respond, std::string row = {});
+    // The same for work that only reads, on the store's readers: it never waits for writes.
+    template <class Result, class Work, class MakeReply>
+    void viaReaders(Work work, MakeReply reply, Respond respond);
 
     nlohmann::json configuration;
     FileService files;

@@ -60,6 +60,7 @@ class PostgresDatabase final : public Database {
     }
 
     void begin() override { query("BEGIN"); }
+    void beginRead() override { query("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); }
     void commit() override { query("COMMIT"); }
     void rollback() override {
         if (PQtransactionStatus(connection) != PQTRANS_IDLE) {

@@ -2,6 +2,7 @@
 #include "server/Database.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ struct OpenCount {
     std::int64_t opens = 0;
 };
 
+// When an upload's change to the rank counts is written: at once, or by writeRankChanges() just
+// before the batch's commit, all together and in one order.
+enum class RankWrites { AtOnce, BeforeCommit };
+
 // What the server keeps, over one connection: devices with their best score, gems and level
 // strings, and the opens of promoted apps. The schema is migrated by migrate() before any use.
 class Records {
@@ -51,7 +56,7 @@ class Records {
     // Brings the schema up to date in one transaction; safe with several processes starting.
     static void migrate(Database& db);
 
-    explicit Records(Database& db);
+    explicit Records(Database& db, RankWrites rankWrites = RankWrites::AtOnce);
 
     // Registers the device on first sight (later requests refresh its name, ratio and type) and
     // returns what it has saved.
@@ -59,13 +64,18 @@ class Records {
     // Keeps the best score (never lowered, also under concurrent uploads from other processes),
     // the latest gems and level strings.
     void saveUpload(const Upload& upload, std::int64_t nowMs);
+    // With RankWrites::BeforeCommit: writes the rank counts the uploads so far have changed, or
+    // forgets them when their transaction rolls back.
+    void writeRankChanges();
+    void dropRankChanges();
     void countOpen(std::int64_t appId, const std::string& package, std::int64_t adType);
 
     // The best `limit` devices with a score, best first (equal scores share a rank, the earlier
     // best first); when `you` names a device with a score outside them, its own row follows.
     std::vector<RankedEntry> leaderboard(std::int64_t appId, std::int64_t limit,
                                          const std::optional<std::string>& you);
-    // The rank a device with that best would have: one more than the devices strictly better.
+    // The rank a device with that best would have: one more than the devices strictly better,
+    // from at most 255 rows of rank counts for each eight bits of the score.
     std::int64_t rankOf(std::int64_t appId, std::int64_t score);
     std::vector<OpenCount> opens(std::int64_t appId);
     void ping();
@@ -75,7 +85,17 @@ class Records {
     static std::string openRow(std::int64_t appId, const std::string& package, std::int64_t adType);
 
   private:
+    struct RankCountKey {
+        std::int64_t appId;
+        int level;
+        std::int64_t prefix;
+        auto operator<=>(const RankCountKey&) const = default;
+    };
+    void countBest(std::int64_t appId, std::int64_t best, std::int64_t change);
+
     Database& db;
+    RankWrites rankWrites;
+    std::map<RankCountKey, std::int64_t> rankChanges;
 };
 
 } // namespace orbtangle::server

@@ -36,6 +36,12 @@ int networkThreads(const ServerOptions& options) {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
+// SQLite's readers need no server, so one a core; PostgreSQL's take the connections configured.
+int storeReaders(const ServerOptions& options) {
+    return isSqlite(options) ? static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))
+                             : options.dbConnections;
+}
+
 struct Port {
     unsigned short number;
     Listener serves;
@@ -76,6 +82,7 @@ int runServer(const std::vector<std::string>& args) {
         Metrics metrics;
         StoreWorkers store(
             connectionTo(options), isSqlite(options) ? 1 : options.dbConnections, options.maxBatch,
+            storeReaders(options),
             [&metrics](std::size_t rows, double seconds) { metrics.observeCommit(rows, seconds); });
         GameService service(options, store, metrics);
         HttpServer http(

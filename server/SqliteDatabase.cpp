@@ -60,6 +60,8 @@ class SqliteDatabase final : public Database {
     }
 
     void begin() override { query("BEGIN IMMEDIATE"); }
+    // In WAL mode a deferred transaction reads the snapshot of its first read.
+    void beginRead() override { query("BEGIN DEFERRED"); }
     void commit() override { query("COMMIT"); }
     void rollback() override {
         if (!sqlite3_get_autocommit(db)) {

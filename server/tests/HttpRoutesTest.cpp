@@ -213,8 +213,9 @@ TEST_P(RoutesTest, MetricsCountWhatWasAnswered) {
     for (const auto& e : expected) {
         EXPECT_EQ(sample(page.body, e.series), e.value) << e.series;
     }
-    // The two uploads and the ranking went through the store, maybe in fewer batches.
-    EXPECT_GE(sample(page.body, "orbtangle_store_batch_rows_sum"), 3);
+    // The two uploads went through the store's write batches, maybe in one; the ranking is read
+    // beside them.
+    EXPECT_EQ(sample(page.body, "orbtangle_store_batch_rows_sum"), 2);
     EXPECT_GE(sample(page.body, "orbtangle_store_commit_seconds_count"), 1);
 }
 

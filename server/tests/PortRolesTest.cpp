@@ -12,7 +12,7 @@ using namespace orbtangle::server;
 class PortRolesTest : public ::testing::Test {
   protected:
     PortRolesTest()
-        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16),
+        : workers([this] { return openSqlite(temp / "roles.sqlite3"); }, 1, 16, 1),
           service(options(), workers, metrics) {}
 
     static ServerOptions options() {

@@ -107,8 +107,8 @@ TEST_P(StoreTest, MigratingAgainOrFromSeveralConnectionsAtOnceLeavesOneSchemaVer
     }
     EXPECT_EQ(failures.load(), 0);
     const auto versions = db->query("SELECT COUNT(*), MAX(version) FROM schema_version");
-    EXPECT_EQ(versions.at(0).at(0), "1");
-    EXPECT_EQ(versions.at(0).at(1), "1");
+    EXPECT_EQ(versions.at(0).at(0), "2");
+    EXPECT_EQ(versions.at(0).at(1), "2");
 }
 
 struct Ranked {
@@ -138,9 +138,10 @@ TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow
     records->saveUpload(upload("c", 500, 0, "Cid"), 30);
     records->saveUpload(upload("d", 100, 0, "Dot"), 40);
     records->registerDevice({53, "e", "android", "Eve", "1x2"}, 50); // no score: not ranked
-    records->saveUpload(upload("f", 999, 0, "Fay"), 60);
-    records->saveUpload(upload("f", 999, 0, "Fay"), 60);
-    db->query("UPDATE devices SET app_id = 54 WHERE phone_id = 'f'");
+    Upload otherGame = upload("f", 999, 0, "Fay");
+    otherGame.device.appId = 54;
+    records->saveUpload(otherGame, 60);
+    records->saveUpload(otherGame, 60);
 
     EXPECT_EQ(
         plain(records->leaderboard(53, 10, std::nullopt)),
@@ -155,6 +156,37 @@ TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow
     // A device without a score, or unknown, adds no row.
     EXPECT_EQ(records->leaderboard(53, 1, std::string("e")).size(), 1u);
     EXPECT_EQ(records->leaderboard(53, 1, std::string("nobody")).size(), 1u);
+}
+
+TEST_P(StoreTest, ARankCountsTheStrictlyBetterDevicesAcrossBitBoundariesAlsoInAStoreFromBeforeTheCounts) {
+    // Bests on each side of where the rank counts' levels part (every 8 bits), some tied, one
+    // raised past others, one in another game.
+    const std::vector<std::int64_t> bests{1, 255, 256, 256, 257, 65535, 65536, 70000, 1 << 24, 2147483647};
+    for (std::size_t i = 0; i < bests.size(); ++i) {
+        records->saveUpload(upload("d" + std::to_string(i), bests[i] / 2 + 1), 10);
+        records->saveUpload(upload("d" + std::to_string(i), bests[i]), 20);
+    }
+    Upload otherGame = upload("x", 300);
+    otherGame.device.appId = 54;
+    records->saveUpload(otherGame, 30);
+    const auto expectRanks = [&](Records& r) {
+        for (const std::int64_t score : {1, 2, 254, 255, 256, 257, 258, 65535, 65536, 69999, 16777216,
+                                         16777217, 2147483646, 2147483647}) {
+            const auto better =
+                std::count_if(bests.begin(), bests.end(), [&](std::int64_t b) { return b > score; });
+            EXPECT_EQ(r.rankOf(53, score), better + 1) << "score " << score;
+        }
+    };
+    expectRanks(*records);
+
+    // The same store as it was before the counts, migrated again.
+    db->query("DROP TABLE rank_counts");
+    db->query("ALTER TABLE devices DROP COLUMN replaced_best");
+    db->query("DELETE FROM schema_version WHERE version = 2");
+    const auto older = store->open();
+    Records::migrate(*older);
+    Records migrated(*older);
+    expectRanks(migrated);
 }
 
 TEST_P(StoreTest, OpensAreCountedPerPromotedAppAndPlace) {
