@@ -146,10 +146,12 @@ std::shared_ptr<const AudioClip> failed(std::string name, const std::string& whe
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), floats(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+    : clipName(std::move(name)), floats(std::move(interleaved)), rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, floats.size() * sizeof(float)) {}
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), pcm(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+    : clipName(std::move(name)), pcm(std::move(interleaved)), rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, pcm.size() * sizeof(std::int16_t)) {}
 
 std::vector<float> AudioClip::samples() const {
     std::vector<float> all(floats.size() + pcm.size());

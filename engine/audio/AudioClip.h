@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/MemoryTally.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +53,7 @@ class AudioClip {
     std::vector<std::int16_t> pcm;
     int rate = 0;
     int channelCount = 0;
+    MemoryTally::Share sampleBytes{MemoryUse::Sound};
 };
 
 } // namespace engine

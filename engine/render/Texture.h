@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/MemoryTally.h"
 #include "engine/io/Image.h"
 
 #include <cstdint>
@@ -124,10 +125,13 @@ class Texture {
     // Safe on any thread: reads only the set's file name and size.
     static std::optional<Image> decodeFile(const ScaledFile& set);
     void keep(const ScaledFile& set, std::optional<Image> decoded) const;
+    // Every change of the pixels in memory goes through here, so they are counted.
+    void hold(std::optional<Image> image) const;
 
     std::vector<ScaledFile> sets;
     Size size;
     mutable std::optional<Image> pixels;
+    mutable MemoryTally::Share pixelBytes{MemoryUse::Originals};
     // Which set the pixels in memory are of.
     mutable const ScaledFile* pixelsSet = nullptr;
     // A file that failed once is not read again on every draw.

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPainter.h"
 
 #include "engine/Log.h"
+#include "engine/MemoryTally.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -15,6 +16,12 @@ namespace {
 
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as they are");
 
+std::size_t bytesOf(SDL_Texture* texture) {
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 } // namespace
 
 // The uploaded texture, and in software the copies of its regions at the sizes they were last
@@ -22,7 +29,7 @@ static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as t
 class SdlUpload : public TextureUpload {
   public:
     SdlUpload(SDL_Texture* made, std::weak_ptr<char> painter)
-        : texture(made), painterAlive(std::move(painter)) {}
+        : texture(made), painterAlive(std::move(painter)), counted(MemoryUse::DrawnTextures, bytesOf(made)) {}
     ~SdlUpload() override {
         // A destroyed renderer has already freed its textures.
         if (!painterAlive.expired()) {
@@ -57,6 +64,7 @@ class SdlUpload : public TextureUpload {
         if (made) {
             resized.push_back({source, width, height, made, frame});
         }
+        recount();
         return made;
     }
 
@@ -97,8 +105,17 @@ class SdlUpload : public TextureUpload {
         return made;
     }
 
+    void recount() {
+        std::size_t bytes = bytesOf(texture);
+        for (const Resized& copy : resized) {
+            bytes += bytesOf(copy.texture);
+        }
+        counted.set(bytes);
+    }
+
     std::weak_ptr<char> painterAlive;
     std::vector<Resized> resized;
+    MemoryTally::Share counted;
 };
 
 namespace {
