@@ -8,6 +8,7 @@
 // minimal_sdl_frame (beside this program); the memory on the game program itself, found beside
 // this one (build/host) or at $ORBTANGLE_EXE.
 #include "ChildProcess.h"
+#include "engine/Heap.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/DrawList.h"
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (argc == 3 && argv[1] == FirstFrameChild) {
+        engine::Heap::keepSlackSmall(); // as the program does first
         return drawFirstMenuFrame(argv[2]);
     }
     benchmark::Initialize(&argc, argv);

@@ -2,11 +2,12 @@
 // play, beside its bound measured in the same run: a plain SDL2 program holding the same pictures
 // at their drawn size (bench/minimal/minimal_sdl_textures; target 1.2 x). Beside it, where the
 // game's bytes go at its highest sampled resident size: the drawn textures, decoded originals
-// kept, sound, the rest of the heap (the scene, fonts' tables, SDL's own), the allocator's free
-// bytes, and what lies outside the heap (code, stacks, mapped files), plus the peak at each tenth
-// of the run, to show whether it levels off. ORBTANGLE_MEMORY_SECONDS sets the length of the run
+// kept, sound, the rest of the heap in use (the scene, fonts' tables, SDL's own), the
+// allocator's slack, and the pages of files (code of the program and its libraries, mapped
+// files), plus the peak at each tenth of the run, to show whether it levels off. ORBTANGLE_MEMORY_SECONDS sets the length of the run
 // (default 60; an hour is 3600). Windows open on SDL's dummy video driver.
 #include "ChildProcess.h"
+#include "engine/Heap.h"
 #include "engine/MemoryTally.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/io/Files.h"
@@ -24,6 +25,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -85,10 +87,33 @@ double peakResidentBytes() {
     return 0;
 }
 
-// Where the resident bytes go at one moment, in MB.
+// Resident bytes of anonymous mappings (the heap's arenas, its mapped blocks, stacks): what is
+// not a file's.
+double anonymousResidentBytes() {
+    std::ifstream smaps("/proc/self/smaps");
+    double bytes = 0;
+    bool anonymous = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find(' ') != std::string::npos && line.find('-') < line.find(' ')) {
+            // "start-end perms offset dev inode [path]": a path names a file, unless it is in brackets.
+            std::istringstream fields(line);
+            std::string range, perms, offset, device, inode, path;
+            fields >> range >> perms >> offset >> device >> inode >> path;
+            anonymous = path.empty() || path == "[heap]";
+        } else if (anonymous && line.starts_with("Rss:")) {
+            bytes += std::atof(line.c_str() + 4) * 1024;
+        }
+    }
+    return bytes;
+}
+
+// Where the resident bytes go at one moment, in MB. The allocator's slack is what the anonymous
+// mappings hold beyond the blocks in use (free blocks not given back, thread stacks).
 std::map<std::string, double> breakdownNow() {
     const struct mallinfo2 heap = mallinfo2();
     const double resident = residentBytes();
+    const double anonymous = anonymousResidentBytes();
     const double textures = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::DrawnTextures));
     const double originals = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::Originals));
     const double sound = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::Sound));
@@ -99,8 +124,8 @@ std::map<std::string, double> breakdownNow() {
         {"originals_MB", megabytes(originals)},
         {"sound_MB", megabytes(sound)},
         {"other_heap_MB", megabytes(inUse - textures - originals - sound)},
-        {"heap_free_MB", megabytes(static_cast<double>(heap.fordblks))},
-        {"outside_heap_MB", megabytes(resident - static_cast<double>(heap.arena + heap.hblkhd))},
+        {"allocator_slack_MB", megabytes(anonymous - inUse)},
+        {"files_MB", megabytes(resident - anonymous)},
     };
 }
 
@@ -218,6 +243,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (argc == 5 && argv[1] == DrawnGameChild) {
+        engine::Heap::keepSlackSmall(); // as the program does first
         return playDrawnGame(std::atoll(argv[2]), argv[3], argv[4]);
     }
     benchmark::Initialize(&argc, argv);

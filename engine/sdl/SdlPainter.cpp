@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlPainter.h"
 
+#include "engine/Heap.h"
 #include "engine/Log.h"
 #include "engine/MemoryTally.h"
 #include "engine/render/Texture.h"
@@ -403,6 +404,10 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
         if (unused) {
             SDL_DestroyTexture(unused);
         }
+    }
+    // The decodes' working copies are gone now.
+    if (std::find(uploaded.begin(), uploaded.end(), true) != uploaded.end()) {
+        Heap::returnFree();
     }
 }
 
