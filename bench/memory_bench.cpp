@@ -4,8 +4,8 @@
 // game's bytes go at its highest sampled resident size: the drawn textures, decoded originals
 // kept, sound, the rest of the heap in use (the scene, fonts' tables, SDL's own), the
 // allocator's slack, and the pages of files (code of the program and its libraries, mapped
-// files), plus the peak at each tenth of the run, to show whether it levels off. ORBTANGLE_MEMORY_SECONDS sets the length of the run
-// (default 60; an hour is 3600). Windows open on SDL's dummy video driver.
+// files), plus the peak at each tenth of the run, to show whether it levels off. ORBTANGLE_MEMORY_SECONDS
+// sets the length of the run (default 60; an hour is 3600). Windows open on SDL's dummy video driver.
 #include "ChildProcess.h"
 #include "engine/Heap.h"
 #include "engine/MemoryTally.h"

@@ -19,7 +19,8 @@ void MemoryTally::change(MemoryUse use, std::size_t from, std::size_t to) {
     Counter& counter = counters()[static_cast<std::size_t>(use)];
     const std::size_t after = counter.now.fetch_add(to - from, std::memory_order_relaxed) + (to - from);
     std::size_t highest = counter.peak.load(std::memory_order_relaxed);
-    while (after > highest && !counter.peak.compare_exchange_weak(highest, after, std::memory_order_relaxed)) {
+    while (after > highest &&
+           !counter.peak.compare_exchange_weak(highest, after, std::memory_order_relaxed)) {
     }
 }
 

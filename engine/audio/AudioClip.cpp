@@ -165,12 +165,14 @@ std::shared_ptr<const AudioClip> failed(std::string name, const std::string& whe
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), floats(std::move(interleaved)), frameCount(framesOf(floats.size(), channels)),
-      rate(sampleRate), channelCount(channels), sampleBytes(MemoryUse::Sound, floats.size() * sizeof(float)) {}
+    : clipName(std::move(name)), floats(std::move(interleaved)),
+      frameCount(framesOf(floats.size(), channels)), rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, floats.size() * sizeof(float)) {}
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int sampleRate, int channels)
     : clipName(std::move(name)), pcm(std::move(interleaved)), frameCount(framesOf(pcm.size(), channels)),
-      rate(sampleRate), channelCount(channels), sampleBytes(MemoryUse::Sound, pcm.size() * sizeof(std::int16_t)) {}
+      rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, pcm.size() * sizeof(std::int16_t)) {}
 
 AudioClip::AudioClip(std::string name, Stream from, std::size_t frames, int sampleRate, int channels)
     : clipName(std::move(name)), stream(std::move(from)), frameCount(frames), rate(sampleRate),
@@ -188,7 +190,8 @@ std::vector<float> AudioClip::samples() const {
 
 // Mapped rather than read: only the header's pages are read for a streamed clip, and a held
 // clip's samples are copied once anyway.
-std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file, std::size_t streamedBytes) {
+std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file,
+                                                 std::size_t streamedBytes) {
     const auto mapped = Files::map(file);
     if (!mapped) {
         return failed(file.stem().string(), file.string(), "cannot open the file");
@@ -208,8 +211,8 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& fi
     }
     const auto offset = static_cast<std::size_t>(chunks.data.data() - bytes.data());
     const std::size_t frames = chunks.data.size() / frameBytesOf(f);
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), Stream{file, offset, f.encoding == FormatPcm},
-                                                          frames, f.sampleRate, f.channels));
+    return std::shared_ptr<const AudioClip>(new AudioClip(
+        std::move(name), Stream{file, offset, f.encoding == FormatPcm}, frames, f.sampleRate, f.channels));
 }
 
 AudioClip::Reader::Reader(const AudioClip& read) : clip(read) {
