@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/Log.h"
+#include "engine/MemoryTally.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/WavBytes.h"
 #include "tests/support/ScratchFolder.h"
@@ -149,6 +150,24 @@ TEST(AudioClip, ALongClipStaysInItsFileAndSoundsAsIfHeld) {
             ASSERT_FLOAT_EQ(heard[i], expected[i]) << i;
         }
     }
+}
+
+// What the memory benchmark counts as sound: a held clip's samples, a streamed one's block.
+TEST(AudioClip, AStreamedClipHoldsOnlyTheBlockItIsPlaying) {
+    const testsupport::ScratchFolder folder("audio-stream-held");
+    const auto bytes = longTone(1, 2, 16).bytes();
+    writeFile(folder / "music.wav", bytes);
+    const std::size_t before = MemoryTally::now(MemoryUse::Sound);
+    const auto held = AudioClip::fromWav("music", bytes);
+    EXPECT_EQ(MemoryTally::now(MemoryUse::Sound) - before, 20011u * 2 * sizeof(std::int16_t));
+    const auto streamed = AudioClip::load(folder / "music.wav", 1000);
+    Mixer mixer(22050, 2);
+    mixer.start(streamed, 1, true, false);
+    std::vector<float> out(30000 * 2);
+    mixer.render(out);
+    const std::size_t whileStreaming = MemoryTally::now(MemoryUse::Sound) - before;
+    EXPECT_GT(whileStreaming, 20011u * 2 * sizeof(std::int16_t));
+    EXPECT_LE(whileStreaming, 20011u * 2 * sizeof(std::int16_t) + 8192 * 2 * sizeof(float));
 }
 
 TEST(AudioClip, AStreamedClipWhoseFileIsGonePlaysSilence) {
