@@ -7,6 +7,8 @@
 // started again to do what the game's windowed start does up to the first drawn menu frame, against
 // minimal_sdl_frame (beside this program); the memory on the game program itself, found beside
 // this one (build/host) or at $ORBTANGLE_EXE.
+#include "ChildProcess.h"
+#include "engine/Heap.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/DrawList.h"
@@ -22,11 +24,6 @@
 #include "tools/Bot.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -43,12 +40,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using namespace orbtangle;
 using Clock = std::chrono::steady_clock;
+using benchsupport::ChildRun;
+using benchsupport::runProgram;
+using benchsupport::thisProgram;
 
 constexpr double LevelSeconds = 90;
 constexpr long long LevelFrames = 90 * 60;
@@ -310,10 +308,6 @@ void BM_DrawGamePageFrame(benchmark::State& state) {
     reportRatio(state, "ms", ms, ms / (FrameBound * boundMs));
 }
 
-std::filesystem::path thisProgram() {
-    return std::filesystem::read_symlink("/proc/self/exe");
-}
-
 std::filesystem::path gameProgram() {
     if (const char* given = std::getenv("ORBTANGLE_EXE")) {
         return given;
@@ -348,62 +342,6 @@ int drawFirstMenuFrame(const char* dataDir) {
     std::fflush(stdout);
     engine::AudioOutput::install(nullptr);
     return menu ? 0 : 1;
-}
-
-struct ChildRun {
-    double seconds = 0;
-    // Until the child's first line on standard output: its first frame is on the screen.
-    double firstFrameSeconds = 0;
-    // User and system time: steadier than the wall clock on a busy machine.
-    double cpuSeconds = 0;
-    double peakMb = 0;
-    bool ok = false;
-};
-
-ChildRun runProgram(const std::filesystem::path& program, std::vector<std::string> args) {
-    args.insert(args.begin(), program.string());
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    std::array<int, 2> out{};
-    if (pipe(out.data()) != 0) {
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const auto start = Clock::now();
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    ChildRun run;
-    if (failed != 0) {
-        close(out[0]);
-        return run;
-    }
-    // The first byte, then the rest until the child closes its end.
-    char byte = 0;
-    if (read(out[0], &byte, 1) == 1) {
-        run.firstFrameSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        std::array<char, 256> rest{};
-        while (read(out[0], rest.data(), rest.size()) > 0) {
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024;
-    run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
 }
 
 double median(std::vector<double> values) {
@@ -488,6 +426,7 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (argc == 3 && argv[1] == FirstFrameChild) {
+        engine::Heap::keepSlackSmall(); // as the program does first
         return drawFirstMenuFrame(argv[2]);
     }
     benchmark::Initialize(&argc, argv);

@@ -1,4 +1,5 @@
 #include "desktop/WindowRun.h"
+#include "engine/Heap.h"
 #include "host/DesktopApp.h"
 #include "host/GameRuntime.h"
 #include "host/HostOptions.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char** argv) {
     using namespace orbtangle;
+    // Before any thread starts: the program runs for hours, loading pages' art as they come.
+    engine::Heap::keepSlackSmall();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.options) {

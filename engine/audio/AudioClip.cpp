@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/io/Files.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -124,10 +125,28 @@ std::vector<Sample> samplesOf(std::span<const std::uint8_t> data, std::size_t co
     return samples;
 }
 
+std::size_t frameBytesOf(const Format& f) {
+    return static_cast<std::size_t>(f.bitsPerSample / 8 * f.channels);
+}
+
+std::size_t framesOf(std::size_t samples, int channels) {
+    return channels > 0 ? samples / static_cast<std::size_t>(channels) : 0;
+}
+
+float pcmSample(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<float>(static_cast<std::int16_t>(u16(b, at))) / 32768.0f;
+}
+
+float floatSample(std::span<const std::uint8_t> b, std::size_t at) {
+    const std::uint32_t bits = u32(b, at);
+    float value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 std::shared_ptr<const AudioClip> decode(std::string name, const Format& f,
                                         std::span<const std::uint8_t> data) {
-    const std::size_t frameBytes = static_cast<std::size_t>(f.bitsPerSample / 8 * f.channels);
-    const std::size_t count = data.size() / frameBytes * static_cast<std::size_t>(f.channels);
+    const std::size_t count = data.size() / frameBytesOf(f) * static_cast<std::size_t>(f.channels);
     if (f.encoding == FormatPcm) {
         return std::make_shared<const AudioClip>(std::move(name), samplesOf<std::int16_t>(data, count),
                                                  f.sampleRate, f.channels);
@@ -146,26 +165,92 @@ std::shared_ptr<const AudioClip> failed(std::string name, const std::string& whe
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), floats(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+    : clipName(std::move(name)), floats(std::move(interleaved)),
+      frameCount(framesOf(floats.size(), channels)), rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, floats.size() * sizeof(float)) {}
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleaved, int sampleRate, int channels)
-    : clipName(std::move(name)), pcm(std::move(interleaved)), rate(sampleRate), channelCount(channels) {}
+    : clipName(std::move(name)), pcm(std::move(interleaved)), frameCount(framesOf(pcm.size(), channels)),
+      rate(sampleRate), channelCount(channels),
+      sampleBytes(MemoryUse::Sound, pcm.size() * sizeof(std::int16_t)) {}
+
+AudioClip::AudioClip(std::string name, Stream from, std::size_t frames, int sampleRate, int channels)
+    : clipName(std::move(name)), stream(std::move(from)), frameCount(frames), rate(sampleRate),
+      channelCount(channels) {}
 
 std::vector<float> AudioClip::samples() const {
-    std::vector<float> all(floats.size() + pcm.size());
+    std::vector<float> all(frameCount * static_cast<std::size_t>(std::max(channelCount, 0)));
+    Reader reader(*this);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i] = sampleAt(i);
+        const auto channels = static_cast<std::size_t>(channelCount);
+        all[i] = reader.sample(i / channels, static_cast<int>(i % channels));
     }
     return all;
 }
 
-// Mapped rather than read: the music loop is megabytes, and its samples are copied once anyway.
-std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file) {
+// Mapped rather than read: only the header's pages are read for a streamed clip, and a held
+// clip's samples are copied once anyway.
+std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file,
+                                                 std::size_t streamedBytes) {
     const auto mapped = Files::map(file);
     if (!mapped) {
         return failed(file.stem().string(), file.string(), "cannot open the file");
     }
-    return fromWav(file.stem().string(), mapped->bytes());
+    std::string name = file.stem().string();
+    const std::span<const std::uint8_t> bytes = mapped->bytes();
+    Chunks chunks;
+    if (std::string error = readChunks(bytes, chunks); !error.empty()) {
+        return failed(name, file.string(), error);
+    }
+    const Format& f = *chunks.format;
+    if (std::string error = unsupported(f); !error.empty()) {
+        return failed(name, file.string(), error);
+    }
+    if (chunks.data.size() <= streamedBytes) {
+        return decode(std::move(name), f, chunks.data);
+    }
+    const auto offset = static_cast<std::size_t>(chunks.data.data() - bytes.data());
+    const std::size_t frames = chunks.data.size() / frameBytesOf(f);
+    return std::shared_ptr<const AudioClip>(new AudioClip(
+        std::move(name), Stream{file, offset, f.encoding == FormatPcm}, frames, f.sampleRate, f.channels));
+}
+
+AudioClip::Reader::Reader(const AudioClip& read) : clip(read) {
+    if (clip.stream) {
+        file.open(clip.stream->file, std::ios::binary);
+    }
+}
+
+float AudioClip::Reader::sample(std::size_t frame, int channel) {
+    if (!clip.stream) {
+        return clip.sample(frame, channel);
+    }
+    if (frame < firstFrame || frame >= firstFrame + blockFrames) {
+        readBlockAt(frame);
+    }
+    const std::size_t at = (frame - firstFrame) * static_cast<std::size_t>(clip.channelCount) +
+                           static_cast<std::size_t>(channel);
+    return at < block.size() ? block[at] : 0.0f;
+}
+
+// A block of frames starting at `frame`, converted to floats as the held samples would be.
+void AudioClip::Reader::readBlockAt(std::size_t frame) {
+    constexpr std::size_t BlockFrames = 8192;
+    const auto channels = static_cast<std::size_t>(clip.channelCount);
+    const std::size_t sampleSize = clip.stream->pcm16 ? 2 : 4;
+    const std::size_t frames = std::min(BlockFrames, clip.frameCount - std::min(frame, clip.frameCount));
+    std::vector<std::uint8_t> raw(frames * channels * sampleSize);
+    file.clear();
+    file.seekg(static_cast<std::streamoff>(clip.stream->dataOffset + frame * channels * sampleSize));
+    file.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+    const bool read = file.good();
+    block.resize(raw.size() / sampleSize);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = !read ? 0.0f : clip.stream->pcm16 ? pcmSample(raw, i * 2) : floatSample(raw, i * 4);
+    }
+    firstFrame = frame;
+    blockFrames = frames;
+    blockBytes.set(block.capacity() * sizeof(float));
 }
 
 std::shared_ptr<const AudioClip> AudioClip::fromWav(std::string name, std::span<const std::uint8_t> bytes) {

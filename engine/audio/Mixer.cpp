@@ -23,9 +23,11 @@ VoiceId Mixer::start(std::shared_ptr<const AudioClip> clip, float volume, bool l
     }
     const double step = static_cast<double>(clip->sampleRate()) / rate;
     const VoiceId id = nextVoiceId();
+    // The file is opened before the device thread is kept waiting.
+    auto reader = clip->streamed() ? std::make_unique<AudioClip::Reader>(*clip) : nullptr;
     std::lock_guard guard(lock);
     makeRoom();
-    voices.push_back({id, std::move(clip), 0.0, step, volume, loop, muted});
+    voices.push_back({id, std::move(clip), 0.0, step, volume, loop, muted, std::move(reader)});
     return id;
 }
 
@@ -74,23 +76,26 @@ void Mixer::makeRoom() {
 
 // Linear interpolation between neighbouring frames resamples to the device rate; a looping
 // voice interpolates across the seam into its first frame.
-float Mixer::sampleAt(const Voice& voice, int channel) const {
+float Mixer::sampleAt(Voice& voice, int channel) const {
     const AudioClip& clip = *voice.clip;
+    const auto read = [&voice, &clip](std::size_t f, int c) {
+        return voice.reader ? voice.reader->sample(f, c) : clip.sample(f, c);
+    };
     const auto frame = static_cast<std::size_t>(voice.position);
     const auto fraction = static_cast<float>(voice.position - static_cast<double>(frame));
     const std::size_t next = frame + 1 < clip.frames() ? frame + 1 : (voice.loop ? 0 : frame);
     auto at = [&](std::size_t f) {
         if (clip.channels() == 1) {
-            return clip.sample(f, 0);
+            return read(f, 0);
         }
         if (channelCount == 1) {
             float sum = 0;
             for (int c = 0; c < clip.channels(); ++c) {
-                sum += clip.sample(f, c);
+                sum += read(f, c);
             }
             return sum / static_cast<float>(clip.channels());
         }
-        return clip.sample(f, std::min(channel, clip.channels() - 1));
+        return read(f, std::min(channel, clip.channels() - 1));
     };
     return at(frame) * (1 - fraction) + at(next) * fraction;
 }

@@ -52,10 +52,12 @@ class Mixer {
         float volume;
         bool loop;
         bool muted;
+        // A streamed clip's own way through its file.
+        std::unique_ptr<AudioClip::Reader> reader;
     };
     Voice* find(VoiceId voice);
     void makeRoom();
-    float sampleAt(const Voice& voice, int channel) const;
+    float sampleAt(Voice& voice, int channel) const;
     bool advance(Voice& voice) const;
 
     int rate;

@@ -35,7 +35,9 @@ std::size_t decodingThreads(std::size_t files) {
 
 } // namespace
 
-Texture::Texture(Image image) : size{image.width, image.height}, pixels(std::move(image)) {}
+Texture::Texture(Image image) : size{image.width, image.height} {
+    hold(std::move(image));
+}
 
 Texture::Texture(std::vector<ScaledFile> files, Size known) : sets(std::move(files)), size(known) {}
 
@@ -182,7 +184,7 @@ const Image& Texture::imageNear(float outputScale) const {
     if (waitsForFile(set)) {
         keep(*set, decoded(*set, takePrefetched(set)));
     } else if (!pixels) {
-        pixels = Image{}; // a file that failed before
+        hold(Image{}); // a file that failed before
     }
     return *pixels;
 }
@@ -216,8 +218,13 @@ void Texture::keep(const ScaledFile& set, std::optional<Image> decoded) const {
         Log::write("texture not loaded: " + set.file.string());
         unreadable = true;
     }
-    pixels = decoded ? std::move(*decoded) : Image{};
+    hold(decoded ? std::move(*decoded) : Image{});
     pixelsSet = &set;
+}
+
+void Texture::hold(std::optional<Image> image) const {
+    pixels = std::move(image);
+    pixelBytes.set(pixels ? pixels->rgba.size() : 0);
 }
 
 std::unique_ptr<Texture::Prefetched> Texture::takePrefetched(const ScaledFile* set) const {
@@ -231,7 +238,7 @@ std::optional<Image> Texture::decoded(const ScaledFile& set, std::unique_ptr<Pre
 
 void Texture::setImage(Image replacement) {
     size = {replacement.width, replacement.height};
-    pixels = std::move(replacement);
+    hold(std::move(replacement));
     sets.clear();
     pixelsSet = nullptr;
     prefetched.reset();
@@ -245,7 +252,7 @@ std::uint64_t Texture::freshRevision() {
 
 void Texture::releasePixels() const {
     if (!sets.empty()) {
-        pixels.reset();
+        hold(std::nullopt);
         pixelsSet = nullptr;
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/MemoryTally.h"
 #include "engine/io/Image.h"
 
 #include <cstdint>
@@ -127,10 +128,13 @@ class Texture {
     static std::optional<Image> decodeFile(const ScaledFile& set);
     static std::uint64_t freshRevision();
     void keep(const ScaledFile& set, std::optional<Image> decoded) const;
+    // Every change of the pixels in memory goes through here, so they are counted.
+    void hold(std::optional<Image> image) const;
 
     std::vector<ScaledFile> sets;
     Size size;
     mutable std::optional<Image> pixels;
+    mutable MemoryTally::Share pixelBytes{MemoryUse::Originals};
     // Which set the pixels in memory are of.
     mutable const ScaledFile* pixelsSet = nullptr;
     // A file that failed once is not read again on every draw.

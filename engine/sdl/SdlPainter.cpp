@@ -1,6 +1,8 @@
 #include "engine/sdl/SdlPainter.h"
 
+#include "engine/Heap.h"
 #include "engine/Log.h"
+#include "engine/MemoryTally.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -15,21 +17,31 @@ namespace {
 
 static_assert(sizeof(Rgba8) == sizeof(SDL_Color), "vertex colours go to SDL as they are");
 
+std::size_t bytesOf(SDL_Texture* texture) {
+    int width = 0, height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
 } // namespace
 
 // The uploaded texture, and in software the copies of its regions at the sizes they were last
-// drawn at.
+// drawn at. It lives on its Texture; the painter that made it lists it, so that it can let the
+// pixels of art not drawn for a while go.
 class SdlUpload : public TextureUpload {
   public:
-    SdlUpload(SDL_Texture* made, std::weak_ptr<char> painter)
-        : texture(made), painterAlive(std::move(painter)) {}
+    using Registry = std::vector<SdlUpload*>;
+
+    SdlUpload(SDL_Texture* made, const std::shared_ptr<Registry>& painter, std::uint64_t frame)
+        : texture(made), lastDrawn(frame), painterUploads(painter),
+          counted(MemoryUse::DrawnTextures, bytesOf(made)) {
+        painter->push_back(this);
+    }
     ~SdlUpload() override {
         // A destroyed renderer has already freed its textures.
-        if (!painterAlive.expired()) {
-            for (const Resized& copy : resized) {
-                SDL_DestroyTexture(copy.texture);
-            }
-            SDL_DestroyTexture(texture);
+        if (const std::shared_ptr<Registry> uploads = painterUploads.lock()) {
+            release();
+            std::erase(*uploads, this);
         }
     }
     SdlUpload(const SdlUpload&) = delete;
@@ -57,10 +69,26 @@ class SdlUpload : public TextureUpload {
         if (made) {
             resized.push_back({source, width, height, made, frame});
         }
+        recount();
         return made;
     }
 
-    SDL_Texture* const texture;
+    // Its SDL textures go; the painter uploads the Texture again when it is next drawn.
+    void release() {
+        for (const Resized& copy : resized) {
+            SDL_DestroyTexture(copy.texture);
+        }
+        resized.clear();
+        if (texture) {
+            SDL_DestroyTexture(std::exchange(texture, nullptr));
+        }
+        recount();
+    }
+    bool released() const { return texture == nullptr; }
+
+    SDL_Texture* texture;
+    // The painter's frame count when it was last drawn.
+    std::uint64_t lastDrawn;
 
   private:
     struct Resized {
@@ -97,8 +125,17 @@ class SdlUpload : public TextureUpload {
         return made;
     }
 
-    std::weak_ptr<char> painterAlive;
+    void recount() {
+        std::size_t bytes = texture ? bytesOf(texture) : 0;
+        for (const Resized& copy : resized) {
+            bytes += bytesOf(copy.texture);
+        }
+        counted.set(bytes);
+    }
+
+    std::weak_ptr<Registry> painterUploads;
     std::vector<Resized> resized;
+    MemoryTally::Share counted;
 };
 
 namespace {
@@ -318,7 +355,7 @@ struct SdlPainter::QuadCopy {
 
 SdlPainter::SdlPainter(SDL_Renderer* target)
     : renderer(target), id(nextPainterId()), resizesOnce(keepsResizedCopies(target)),
-      alive(std::make_shared<char>(0)) {}
+      uploads(std::make_shared<std::vector<SdlUpload*>>()) {}
 
 SdlPainter::~SdlPainter() = default;
 
@@ -329,6 +366,7 @@ void SdlPainter::setOutputScale(float outputScale) {
 bool SdlPainter::needsUpload(const Texture& texture) const {
     const Texture::UploadSlot& slot = texture.uploadSlot();
     return slot.ownerId != id || slot.version != texture.version() || !slot.upload ||
+           static_cast<const SdlUpload&>(*slot.upload).released() ||
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
@@ -387,11 +425,15 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
             SDL_DestroyTexture(unused);
         }
     }
+    // The decodes' working copies are gone now.
+    if (std::find(uploaded.begin(), uploaded.end(), true) != uploaded.end()) {
+        Heap::returnFree();
+    }
 }
 
 void SdlPainter::keepUpload(const Texture& texture, SDL_Texture* made) {
     Texture::UploadSlot& slot = texture.uploadSlot();
-    slot.upload = made ? std::make_unique<SdlUpload>(made, alive) : nullptr;
+    slot.upload = made ? std::make_unique<SdlUpload>(made, uploads, frame) : nullptr;
     slot.ownerId = id;
     slot.version = texture.version();
     slot.outputScale = scale;
@@ -429,6 +471,25 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    releaseIdleUploads();
+}
+
+void SdlPainter::releaseIdleUploads() {
+    // Once a second at 60 frames a second is soon enough.
+    constexpr std::uint64_t Every = 60;
+    if (frame % Every != 0) {
+        return;
+    }
+    bool released = false;
+    for (SdlUpload* upload : *uploads) {
+        if (!upload->released() && upload->lastDrawn + IdlePaintsBeforeRelease < frame) {
+            upload->release();
+            released = true;
+        }
+    }
+    if (released) {
+        Heap::returnFree();
+    }
 }
 
 void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const SDL_Rect& viewport) {
@@ -438,6 +499,7 @@ void SdlPainter::drawClipped(const DrawList& list, const DrawItem& item, const S
         if (!uploaded) {
             return;
         }
+        uploaded->lastDrawn = frame;
     }
     const std::optional<QuadCopy> copy = item.plainQuad ? quadCopy(list, item, uploaded) : std::nullopt;
     const auto draw = [&] {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -18,14 +19,19 @@ class Texture;
 // through SDL's copy path (much faster in software); everything else is textured triangles. In
 // software, a region copied at another size is drawn from a copy resized once and kept while it
 // is drawn at that size.
-// Textures are uploaded on first use and kept on the Texture until it changes. Textures made
-// from files are uploaded from the set nearest the output scale, resized once to that scale
-// when the set's differs, so sprites at their own size are copied pixel for pixel.
+// Textures are uploaded on first use and kept on the Texture until it changes, or until it has
+// not been drawn for a while (a page no longer shown): then the upload goes and is made again
+// when it is next drawn. Textures made from files are uploaded from the set nearest the output
+// scale, resized once to that scale when the set's differs, so sprites at their own size are
+// copied pixel for pixel.
 class SdlPainter {
   public:
     // Textures are kept in SDL's native pixel order, and offscreen targets should be too: its
     // software blitters are several times faster on it than on RGBA byte order.
     static constexpr Uint32 PixelFormat = SDL_PIXELFORMAT_ARGB8888;
+    // Paints without drawing a texture before its upload goes: ten seconds at 60 frames a second,
+    // so a page shown again soon, or a window opened now and then, keeps its art.
+    static constexpr std::uint64_t IdlePaintsBeforeRelease = 600;
 
     explicit SdlPainter(SDL_Renderer* target);
     ~SdlPainter();
@@ -58,6 +64,7 @@ class SdlPainter {
     std::optional<QuadCopy> quadCopy(const DrawList& list, const DrawItem& item, SdlUpload* uploaded);
     void drawCopy(const QuadCopy& copy);
     void drawTriangles(const DrawList& list, const DrawItem& item, SDL_Texture* texture);
+    void releaseIdleUploads();
 
     SDL_Renderer* renderer;
     std::uint64_t id;
@@ -65,9 +72,10 @@ class SdlPainter {
     std::uint64_t frame = 0;
     bool resizesOnce;
     float scale = 1;
-    // Uploads outlive the painter on their textures; this tells them whether the renderer that
-    // owns their SDL texture is still there to destroy it.
-    std::shared_ptr<char> alive;
+    // Every upload this painter made that is still on its texture. Uploads outlive the painter on
+    // their textures; this tells them whether the renderer that owns their SDL texture is still
+    // there to destroy it.
+    std::shared_ptr<std::vector<SdlUpload*>> uploads;
 };
 
 } // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/Log.h"
+#include "engine/MemoryTally.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/WavBytes.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -95,6 +98,86 @@ TEST(AudioClip, LoadsFromAFileUnderItsStem) {
     auto missing = AudioClip::load(folder / "missing.wav");
     EXPECT_TRUE(missing->empty());
     EXPECT_TRUE(log.contains("missing.wav"));
+}
+
+void writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Longer than a reader's block, so playing it crosses blocks and the loop's seam.
+Wav longTone(std::uint16_t encoding, std::uint16_t channels, std::uint16_t bits) {
+    Wav wav(encoding, channels, 22050, bits);
+    for (int i = 0; i < 20011 * channels; ++i) {
+        const double level = 0.9 * std::sin(i * 0.011);
+        if (bits == 16) {
+            wav.pcm16({static_cast<std::int16_t>(std::lround(level * 32767))});
+        } else {
+            wav.float32({static_cast<float>(level)});
+        }
+    }
+    return wav;
+}
+
+std::vector<float> played(std::shared_ptr<const AudioClip> clip, std::size_t frames) {
+    Mixer mixer(48000, 2);
+    mixer.start(std::move(clip), 0.5f, true, false);
+    std::vector<float> out(frames * 2);
+    mixer.render(out);
+    return out;
+}
+
+TEST(AudioClip, ALongClipStaysInItsFileAndSoundsAsIfHeld) {
+    const testsupport::ScratchFolder folder("audio-stream");
+    const std::vector<std::pair<const char*, Wav>> cases{
+        {"16-bit stereo", longTone(1, 2, 16)},
+        {"float mono", longTone(3, 1, 32)},
+    };
+    for (const auto& [label, wav] : cases) {
+        SCOPED_TRACE(label);
+        const auto bytes = wav.bytes();
+        writeFile(folder / "music.wav", bytes);
+        const auto held = AudioClip::fromWav("music", bytes);
+        const auto streamed = AudioClip::load(folder / "music.wav", 1000);
+        ASSERT_TRUE(streamed->streamed());
+        EXPECT_FALSE(held->streamed());
+        EXPECT_EQ(streamed->frames(), held->frames());
+        EXPECT_EQ(streamed->samples(), held->samples());
+        // Past the end: the loop wraps while reading block after block.
+        const auto heard = played(streamed, 50000);
+        const auto expected = played(held, 50000);
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            ASSERT_FLOAT_EQ(heard[i], expected[i]) << i;
+        }
+    }
+}
+
+// What the memory benchmark counts as sound: a held clip's samples, a streamed one's block.
+TEST(AudioClip, AStreamedClipHoldsOnlyTheBlockItIsPlaying) {
+    const testsupport::ScratchFolder folder("audio-stream-held");
+    const auto bytes = longTone(1, 2, 16).bytes();
+    writeFile(folder / "music.wav", bytes);
+    const std::size_t before = MemoryTally::now(MemoryUse::Sound);
+    const auto held = AudioClip::fromWav("music", bytes);
+    EXPECT_EQ(MemoryTally::now(MemoryUse::Sound) - before, 20011u * 2 * sizeof(std::int16_t));
+    const auto streamed = AudioClip::load(folder / "music.wav", 1000);
+    Mixer mixer(22050, 2);
+    mixer.start(streamed, 1, true, false);
+    std::vector<float> out(30000 * 2);
+    mixer.render(out);
+    const std::size_t whileStreaming = MemoryTally::now(MemoryUse::Sound) - before;
+    EXPECT_GT(whileStreaming, 20011u * 2 * sizeof(std::int16_t));
+    EXPECT_LE(whileStreaming, 20011u * 2 * sizeof(std::int16_t) + 8192 * 2 * sizeof(float));
+}
+
+TEST(AudioClip, AStreamedClipWhoseFileIsGonePlaysSilence) {
+    const testsupport::ScratchFolder folder("audio-stream-gone");
+    writeFile(folder / "music.wav", longTone(1, 2, 16).bytes());
+    const auto streamed = AudioClip::load(folder / "music.wav", 1000);
+    std::filesystem::resize_file(folder / "music.wav", 100);
+    for (float sample : played(streamed, 30000)) {
+        ASSERT_EQ(sample, 0.0f);
+    }
 }
 
 TEST(AudioClip, DurationFollowsTheSampleRate) {

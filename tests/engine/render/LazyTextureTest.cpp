@@ -1,8 +1,10 @@
 #include "RenderTestSupport.h"
 
 #include "engine/Log.h"
+#include "engine/MemoryTally.h"
 #include "engine/io/Files.h"
 #include "engine/io/Png.h"
+#include "engine/sdl/SdlPainter.h"
 #include "tests/support/ScratchFolder.h"
 
 #include <filesystem>
@@ -74,6 +76,32 @@ TEST_F(LazyTexture, LetsItsPixelsGoOnceUploadedAndDecodesThemAgainWhenAsked) {
     draw();
     EXPECT_FALSE(texture->pixelsInMemory());
     EXPECT_EQ(texture->image().rgba, quarters().rgba);
+}
+
+// A page no longer shown: its art's upload goes after a while and is made again, from the file,
+// when the page is shown again; art drawn meanwhile keeps its upload.
+TEST_F(LazyTexture, ArtNotDrawnForAWhileIsLetGoAndDrawsTheSameWhenShownAgain) {
+    auto texture = Texture::fromFile(file, 10, 10);
+    show(texture);
+    square("stays", Green, {1, 1, 0});
+    const std::size_t before = MemoryTally::now(MemoryUse::DrawnTextures);
+    draw();
+    const Image shown = picture;
+    const std::size_t uploaded = MemoryTally::now(MemoryUse::DrawnTextures);
+    const std::size_t quartersBytes = 10 * 10 * 4;
+    ASSERT_GT(uploaded - before, quartersBytes);
+
+    sprite.sceneObject().setActive(false);
+    for (std::uint64_t i = 0; i < SdlPainter::IdlePaintsBeforeRelease + 60; ++i) {
+        draw();
+    }
+    EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), uploaded - quartersBytes);
+    EXPECT_FALSE(texture->pixelsInMemory());
+
+    sprite.sceneObject().setActive(true);
+    draw();
+    EXPECT_EQ(picture.rgba, shown.rgba);
+    EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), uploaded);
 }
 
 // The frame bars above and below the design area, a page slid away: never decoded until seen.
