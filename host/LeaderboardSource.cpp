@@ -5,6 +5,7 @@
 #include <algorithm>
 
 namespace orbtangle {
+
 std::optional<std::vector<LeaderboardEntry>> LocalLeaderboard::entries() const {
     const std::string& chosen = GameData::getInstance().Phone_Name;
     std::vector<LeaderboardEntry> rows;
