@@ -6,7 +6,7 @@
 // video driver. Start-up and memory are measured on fresh processes: the start-up on this program
 // started again to do what the game's windowed start does up to the first drawn menu frame, against
 // minimal_sdl_frame (beside this program); the memory on the game program itself, found beside
-// this one (build/host) or at $ORBTANGLE_EXE.
+// this one (build/desktop) or at $ORBTANGLE_EXE.
 #include "ChildProcess.h"
 #include "engine/Heap.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -303,7 +303,7 @@ std::filesystem::path gameProgram() {
     if (const char* given = std::getenv("ORBTANGLE_EXE")) {
         return given;
     }
-    return thisProgram().parent_path().parent_path() / "host" / "orbtangle";
+    return thisProgram().parent_path().parent_path() / "desktop" / "orbtangle";
 }
 
 std::filesystem::path minimalProgram() {
