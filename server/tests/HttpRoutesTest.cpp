@@ -3,9 +3,11 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
-#include <sstream>
 
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace servertest {
 namespace {
@@ -208,11 +210,18 @@ TEST_P(RoutesTest, MetricsCountWhatWasAnswered) {
         {R"(orbtangle_rate_limited_total{scope="address"})", 0},
         {"orbtangle_request_duration_seconds_count", 6},
         {R"(orbtangle_request_duration_seconds_bucket{le="+Inf"})", 6},
-        {"orbtangle_open_connections", 1},
     };
     for (const auto& e : expected) {
         EXPECT_EQ(sample(page.body, e.series), e.value) << e.series;
     }
+    // The earlier requests' connections are counted out as the server sees them close, which may
+    // come just after their answers: the scrape's own connection is soon the only one.
+    double open = sample(page.body, "orbtangle_open_connections");
+    for (int i = 0; i < 100 && open != 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        open = sample(request(port(), "GET", "/metrics").body, "orbtangle_open_connections");
+    }
+    EXPECT_EQ(open, 1);
     // The two uploads went through the store's write batches, maybe in one; the ranking is read
     // beside them.
     EXPECT_EQ(sample(page.body, "orbtangle_store_batch_rows_sum"), 2);
