@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using data::GameConfig;
+
 namespace {
 
 using namespace gametest;

@@ -16,6 +16,8 @@
 
 #include <vector>
 
+using data::GameConfig;
+
 namespace {
 
 using namespace gametest;
