@@ -6,7 +6,7 @@
 // video driver. Start-up and memory are measured on fresh processes: the start-up on this program
 // started again to do what the game's windowed start does up to the first drawn menu frame, against
 // minimal_sdl_frame (beside this program); the memory on the game program itself, found beside
-// this one (build/host) or at $ORBTANGLE_EXE.
+// this one (build/desktop) or at $ORBTANGLE_EXE.
 #include "ChildProcess.h"
 #include "engine/Heap.h"
 #include "engine/audio/SdlAudioOutput.h"
@@ -22,6 +22,7 @@
 #include "scene/PageTemplates.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
+#include "tools/InProcessGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,27 +66,16 @@ const std::filesystem::path& scratch() {
     return folder.path();
 }
 
-// One game in this process, on the game page with the bot at work.
+// One game in this process, as the tests have it, on the game page with the bot at work.
 struct PlayedGame {
-    PlayedGame() : runtime(options(), presenter), backend(runtime.world(), {}) {
-        bot = &runtime.world().create("Autoplay").addComponent<AutoplayBot>();
+    PlayedGame() : game(scratch() / "inprocess", 1) {
+        bot = &game.world().create("Autoplay").addComponent<AutoplayBot>();
         // The bot taps Play; the game page stands after the slide.
-        while (!GameStateReader(runtime.world()).gamePage() ||
-               GameStateReader(runtime.world()).pageChanging()) {
-            backend.step();
+        while (!GameStateReader(game.world()).gamePage() || GameStateReader(game.world()).pageChanging()) {
+            game.headless().step();
         }
     }
-    static HostOptions options() {
-        HostOptions o;
-        o.headless = true;
-        o.seed = 1;
-        o.dataDir = scratch() / "inprocess";
-        prepareProcess(o);
-        return o;
-    }
-    LoggingPresenter presenter;
-    GameRuntime runtime;
-    engine::HeadlessBackend backend;
+    InProcessGame game;
     AutoplayBot* bot = nullptr;
 };
 
@@ -106,7 +96,7 @@ void BM_BotPlaysA90SecondLevel(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
-        played.backend.stepFrames(LevelFrames);
+        played.game.headless().stepFrames(LevelFrames);
         cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -285,15 +275,16 @@ class PlainSdlReplay {
 
 void BM_DrawGamePageFrame(benchmark::State& state) {
     PlayedGame& played = game();
-    engine::World& world = played.runtime.world();
-    played.backend.drawFrame(world); // uploads out of the way
+    engine::World& world = played.game.world();
+    engine::HeadlessBackend& backend = played.game.headless();
+    backend.drawFrame(world); // uploads out of the way
     engine::DrawList list;
     collectFrame(world, list, {480, 800});
     PlainSdlReplay replay(list, 480, 800);
     Clock::duration drawn{}, replayed{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        played.backend.drawFrame(world);
+        backend.drawFrame(world);
         const auto middle = Clock::now();
         replay.draw();
         drawn += middle - start;
@@ -312,7 +303,7 @@ std::filesystem::path gameProgram() {
     if (const char* given = std::getenv("ORBTANGLE_EXE")) {
         return given;
     }
-    return thisProgram().parent_path().parent_path() / "host" / "orbtangle";
+    return thisProgram().parent_path().parent_path() / "desktop" / "orbtangle";
 }
 
 std::filesystem::path minimalProgram() {

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace orbtangle {
 namespace {
@@ -168,7 +169,9 @@ bool variableSet(const char* name) {
 } // namespace
 
 bool displayNamed() {
-    return variableSet("DISPLAY") || variableSet("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return variableSet("DISPLAY") || variableSet("WAYLAND_DISPLAY") ||
+           (driver != nullptr && std::string_view(driver) == "dummy");
 }
 
 int runWindow(const HostOptions& options) {

@@ -8,7 +8,8 @@ namespace orbtangle {
 int runWindow(const HostOptions& options);
 
 // A window needs a display server named by DISPLAY (X) or WAYLAND_DISPLAY; without one SDL would
-// fall back to drawing offscreen, a window nobody sees.
+// fall back to drawing offscreen, a window nobody sees. SDL's dummy driver asked for by name is a
+// window nobody sees on purpose: the benchmarks measure the windowed game on it.
 bool displayNamed();
 constexpr const char* NoDisplayText = "no display: set DISPLAY, or run with --headless";
 

@@ -7,6 +7,7 @@
 using data::GameData;
 
 namespace orbtangle {
+
 std::optional<std::vector<LeaderboardEntry>> LocalLeaderboard::entries() const {
     const std::string& chosen = GameData::getInstance().Phone_Name;
     std::vector<LeaderboardEntry> rows;

@@ -82,30 +82,69 @@ void Texture::decodeTogether(std::span<const Texture* const> textures, float out
     }
 }
 
-void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
-                         const Finished& finished) {
+// One decodeEach in its three steps: the files still to decode, their decoding on a few threads
+// (each image handed to `use` there), and the hand-over of the decoded ones to `finished` on the
+// calling thread in the order they come.
+class Texture::DecodeRun {
+  public:
+    DecodeRun(std::span<const Texture* const> all, float outputScale, const DecodedUse& onDecoded,
+              const Finished& onFinished)
+        : textures(all), use(onDecoded), finished(onFinished), pending(filesToDecode(all, outputScale)),
+          undone(pending.size()) {}
+
+    void decodeAndHandOver() {
+        // With a `finished`, this thread hands the sets over rather than decoding them.
+        const bool handsOver = finished && HasThreads;
+        const std::size_t helpers = decodingThreads(pending.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = handsOver ? 0 : 1; HasThreads && i < helpers; ++i) {
+            threads.emplace_back([this] { decodeUntilNoneLeft(); });
+        }
+        if (handsOver) {
+            handOverFinished();
+        } else {
+            decodeUntilNoneLeft();
+            if (finished) {
+                handOverFinished();
+            }
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+
+    // A file that cannot be read is not read again.
+    void keepFailures() const {
+        for (const Pending& p : pending) {
+            if (p.failed) {
+                textures[p.index]->keep(*p.set, std::nullopt);
+            }
+        }
+    }
+
+  private:
     struct Pending {
         std::size_t index;
         const ScaledFile* set;
         std::unique_ptr<Prefetched> ahead;
         bool failed = false;
     };
-    std::vector<Pending> pending;
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        const Texture* texture = textures[i];
-        const ScaledFile* set = texture->setNear(outputScale);
-        const auto same = [&](const Pending& p) { return textures[p.index] == texture; };
-        if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
-            pending.push_back({i, set, texture->takePrefetched(set)});
+
+    // One entry per texture, for those whose set is not in memory yet.
+    static std::vector<Pending> filesToDecode(std::span<const Texture* const> textures, float outputScale) {
+        std::vector<Pending> pending;
+        for (std::size_t i = 0; i < textures.size(); ++i) {
+            const Texture* texture = textures[i];
+            const ScaledFile* set = texture->setNear(outputScale);
+            const auto same = [&](const Pending& p) { return textures[p.index] == texture; };
+            if (texture->waitsForFile(set) && std::none_of(pending.begin(), pending.end(), same)) {
+                pending.push_back({i, set, texture->takePrefetched(set)});
+            }
         }
+        return pending;
     }
-    std::atomic<std::size_t> next{0};
-    // Indices handed to `use` whose `finished` is still to come, and the files not done yet.
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<std::size_t> done;
-    std::size_t undone = pending.size();
-    auto work = [&] {
+
+    void decodeUntilNoneLeft() {
         for (std::size_t i = next++; i < pending.size(); i = next++) {
             std::optional<Image> image = decoded(*pending[i].set, std::move(pending[i].ahead));
             if (image) {
@@ -120,9 +159,10 @@ void Texture::decodeEach(std::span<const Texture* const> textures, float outputS
             --undone;
             changed.notify_one();
         }
-    };
-    // Hands the finished ones over on this thread until every file is done.
-    auto handOver = [&] {
+    }
+
+    // Until every file is done.
+    void handOverFinished() {
         std::unique_lock<std::mutex> hold(lock);
         while (true) {
             changed.wait(hold, [&] { return !done.empty() || undone == 0; });
@@ -137,32 +177,25 @@ void Texture::decodeEach(std::span<const Texture* const> textures, float outputS
             }
             hold.lock();
         }
-    };
-    {
-        // With a `finished`, this thread hands the sets over rather than decoding them.
-        const bool handsOver = finished && HasThreads;
-        const std::size_t helpers = decodingThreads(pending.size());
-        std::vector<std::thread> threads;
-        for (std::size_t i = handsOver ? 0 : 1; HasThreads && i < helpers; ++i) {
-            threads.emplace_back(work);
-        }
-        if (handsOver) {
-            handOver();
-        } else {
-            work();
-            if (finished) {
-                handOver();
-            }
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
     }
-    for (const Pending& p : pending) {
-        if (p.failed) {
-            textures[p.index]->keep(*p.set, std::nullopt);
-        }
-    }
+
+    std::span<const Texture* const> textures;
+    const DecodedUse& use;
+    const Finished& finished;
+    std::vector<Pending> pending;
+    std::atomic<std::size_t> next{0};
+    // Indices handed to `use` whose `finished` is still to come, and the files not done yet.
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::size_t> done;
+    std::size_t undone;
+};
+
+void Texture::decodeEach(std::span<const Texture* const> textures, float outputScale, const DecodedUse& use,
+                         const Finished& finished) {
+    DecodeRun run(textures, outputScale, use, finished);
+    run.decodeAndHandOver();
+    run.keepFailures();
 }
 
 const ScaledFile* Texture::setNear(float outputScale) const {

@@ -105,6 +105,7 @@ class Texture {
 
   private:
     friend class TexturePrefetch;
+    class DecodeRun;
     struct Size {
         int width = 0;
         int height = 0;

@@ -105,11 +105,20 @@ INSTANTIATE_TEST_SUITE_P(Desktop, NoDisplay,
                                                          {"--frames", "5"}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(WithoutADisplay, HeadlessRunsGoOn) {
-    testsupport::ScratchFolder scratch;
-    const Outcome run = runProgram({"--headless", "--frames", "3", "--data-dir", (scratch / "data").string()},
-                                   environmentWithoutDisplay({}), scratch / "errors.txt");
-    EXPECT_EQ(run.status, 0) << run.errors;
+TEST(WithoutADisplay, HeadlessRunsAndTheDummyDriverAskedByNameGoOn) {
+    struct Run {
+        std::vector<std::string> options;
+        std::vector<std::string> environment;
+    };
+    for (const Run& r :
+         {Run{{"--headless"}, {}}, Run{{}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}}}) {
+        testsupport::ScratchFolder scratch;
+        std::vector<std::string> arguments = r.options;
+        arguments.insert(arguments.end(), {"--frames", "3", "--data-dir", (scratch / "data").string()});
+        const Outcome run =
+            runProgram(arguments, environmentWithoutDisplay(r.environment), scratch / "errors.txt");
+        EXPECT_EQ(run.status, 0) << run.errors;
+    }
 }
 
 } // namespace

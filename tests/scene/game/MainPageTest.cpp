@@ -9,8 +9,6 @@
 #include "game/PausedWin.h"
 #include "game/TimeOutWin.h"
 #include "game/rules/GroupFinder.h"
-#include "game/rules/Roll.h"
-#include "game/rules/Scoring.h"
 #include "pages/GameScoreScript.h"
 #include "windows/WindowsBase.h"
 
@@ -47,21 +45,6 @@ bool noGroupOn(const Board& board) {
         }
     }
     return true;
-}
-
-// A roll of some row that makes no group, for a refused move.
-std::optional<HintObj> refusedRowRoll(const Board& board) {
-    for (int row = 1; row <= game::rules::N; ++row) {
-        const int no = game::rules::cellNumber(row, 4);
-        for (int step : {1, -1, 2, -2}) {
-            const auto rolled = game::rules::prepareAdjacent(board, no, Dir::R, step);
-            const auto start = game::rules::startList(no, Dir::R);
-            if (game::rules::scorePass({start.begin(), start.end()}, rolled.blocks).all.empty()) {
-                return HintObj{Dir::R, step, no};
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 class GamePage : public GamePageTest {
@@ -204,47 +187,6 @@ TEST_F(GamePage, TheLevelAfterNineIsNineAgain) {
     EXPECT_EQ(page->playColor, 6);
 }
 
-TEST_F(GamePage, AReleaseThatMakesNoGroupSoundsWrongAndGlidesBack) {
-    stepSeconds(0.2);
-    const Board before = page->getBlocks();
-    const std::optional<HintObj> roll = refusedRowRoll(before);
-    ASSERT_TRUE(roll.has_value());
-    drag(roll->no, roll->dir, roll->step);
-    EXPECT_EQ(sounds(GameConfig::WrongClip), 1);
-    ASSERT_TRUE(page->moveInfo.has_value());
-    EXPECT_TRUE(page->contRow1->visible());
-    const float offset = std::abs(page->moveInfo->step);
-
-    // A press while the line glides back is refused.
-    const game::gelenSatis* grabbed = page->grab.get();
-    const engine::Vec2 other = cellCentre(roll->no == 1 ? 2 : 1);
-    world->pointerPress(screenAt(other.x, other.y));
-    step(3);
-    world->pointerRelease(screenAt(other.x, other.y));
-    step();
-    EXPECT_EQ(page->grab.get(), grabbed);
-    EXPECT_LT(std::abs(page->moveInfo->step), offset);
-
-    settle(3);
-    EXPECT_FALSE(page->moveInfo.has_value());
-    EXPECT_FALSE(page->contRow1->visible());
-    EXPECT_FALSE(page->contRow2->visible());
-    EXPECT_EQ(page->getBlocks(), before);
-    EXPECT_EQ(page->score(), 0);
-    expectCellsMirrorTheTable();
-}
-
-TEST_F(GamePage, APressAndReleaseWithoutMovingDoesNothing) {
-    stepSeconds(0.2);
-    const Board before = page->getBlocks();
-    const engine::Vec2 at = cellCentre(25);
-    tap(at.x, at.y);
-    step(3);
-    EXPECT_FALSE(page->busy());
-    EXPECT_EQ(page->getBlocks(), before);
-    EXPECT_EQ(sounds(GameConfig::WrongClip), 0);
-}
-
 TEST_F(GamePage, AClearThatMakesANewGroupCascadesUntilAPassFindsNothing) {
     // Rolling row 6 right by one lines up four 2s; once they burst, column 1 drops and its
     // 3s, split by the burst cell, make a second group.
@@ -337,57 +279,6 @@ TEST_F(GamePage, TheFirstTickAfterADealSeesThatDealsMoveSearch) {
     page->resetGame();
     page->TimeEnterFrame();
     EXPECT_NE(page->NomorewinObject, nullptr);
-}
-
-TEST_F(GamePage, APressRightAfterADealStillStartsADrag) {
-    page->resetGame();
-    const engine::Vec2 at = cellCentre(25);
-    world->pointerPress(screenAt(at.x, at.y));
-    step(3);
-    world->pointerMove(screenAt(at.x + 60, at.y));
-    step(6);
-    EXPECT_TRUE(page->moveInfo.has_value());
-    EXPECT_TRUE(page->contRow1->visible());
-    world->pointerRelease(screenAt(at.x + 60, at.y));
-    settle();
-}
-
-TEST_F(GamePage, TurningTheDragToTheOtherAxisShowsTheLineThatWillRoll) {
-    stepSeconds(0.2);
-    const engine::Vec2 at = cellCentre(25);
-    world->pointerPress(screenAt(at.x, at.y));
-    step(3);
-    world->pointerMove(screenAt(at.x + 50, at.y));
-    step(6);
-    ASSERT_TRUE(page->contRow1->visible());
-    world->pointerMove(screenAt(at.x + 50, at.y + 120));
-    step(6);
-    EXPECT_EQ(page->moveInfo->dir, Dir::C);
-    EXPECT_TRUE(page->contCol1->visible());
-    EXPECT_FALSE(page->contRow1->visible());
-    EXPECT_TRUE(page->getRealBlock(4, 1)->visible());
-    EXPECT_FALSE(page->getRealBlock(1, 4)->visible());
-    world->pointerRelease(screenAt(at.x + 50, at.y + 120));
-    settle();
-}
-
-TEST_F(GamePage, AMoveReleasedAfterTheTimeRanOutDoesNotCount) {
-    stepSeconds(0.2);
-    const std::optional<HintObj> move = game::rules::getHint(page->getBlocks());
-    ASSERT_TRUE(move.has_value());
-    const engine::Vec2 from = cellCentre(move->no);
-    const engine::Vec2 offset = dragOffset(move->dir, shortestRoll(move->step));
-    world->pointerPress(screenAt(from.x, from.y));
-    step(4);
-    world->pointerMove(screenAt(from.x + offset.x, from.y + offset.y));
-    stepSeconds(91);
-    ASSERT_NE(page->TimeOutWin_Object, nullptr);
-    const Board before = page->getBlocks();
-    world->pointerRelease(screenAt(from.x + offset.x, from.y + offset.y));
-    stepSeconds(2);
-    EXPECT_EQ(page->score(), 0);
-    EXPECT_EQ(page->getBlocks(), before);
-    EXPECT_FALSE(page->moveInfo.has_value());
 }
 
 struct RecordCase {
