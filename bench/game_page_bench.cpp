@@ -21,6 +21,9 @@
 #include <memory>
 #include <string>
 
+using data::GameConfig;
+using data::GameData;
+
 namespace {
 
 constexpr double FrameSeconds = 1.0 / 60.0;

@@ -1,5 +1,7 @@
 #include "data/Constant.h"
 
+namespace data {
+
 namespace {
 
 std::string asBaseAddress(std::string_view address) {
@@ -26,3 +28,5 @@ void Constant::setFileServiceHost(std::string_view address) {
     TxtServiceHost = asBaseAddress(address);
     ImageServiceHost = TxtServiceHost;
 }
+
+} // namespace data

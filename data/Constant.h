@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace data {
+
 // Platform and mode codes, time intervals and the service addresses.
 class Constant {
   public:
@@ -76,3 +78,5 @@ class Constant {
 };
 
 inline Constant::Values Constant::values{};
+
+} // namespace data

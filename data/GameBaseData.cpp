@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace data {
+
 namespace {
 
 // A level record string is taken into account only from this many fields on.
@@ -463,3 +465,5 @@ void GameBaseData::OpenWebUrl(const std::string& Url) {
         target->OpenStoreApp(Url);
     }
 }
+
+} // namespace data

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+
 // The game's global state: configuration, the saved progress loaded from the preference store,
 // best scores and level records, when progress goes to the game server, and the requests that are
 // forwarded to the platform bridge. GameData adds this game's configuration.
@@ -180,3 +182,5 @@ class GameBaseData {
     engine::Ref<engine::Object> bridgeAlive;
     PhoneBridge* bridge = nullptr;
 };
+
+} // namespace data

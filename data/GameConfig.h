@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace data {
+
 // Page numbers, sound ids, gem counters, the board origin and the level list. Class-wide values.
 class GameConfig {
     // The changeable values live in one record so that reset() can bring back every start value.
@@ -69,3 +71,5 @@ class GameConfig {
 };
 
 inline GameConfig::Values GameConfig::values{};
+
+} // namespace data

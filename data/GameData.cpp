@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace data {
+
 namespace {
 
 std::unique_ptr<GameData>& instanceSlot() {
@@ -113,3 +115,5 @@ void GameData::installScreenLimits() const {
             ScreenAdaptation::min_main_ad_height / ScreenAdaptation::min_main_ad_width;
     }
 }
+
+} // namespace data

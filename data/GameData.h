@@ -6,6 +6,8 @@ namespace engine {
 class Prefs;
 }
 
+namespace data {
+
 // The game's global state, one per process, with this game's configuration. It is also the
 // framework's display settings: the screen mode and debug switch are the game data's own.
 class GameData : public GameBaseData, public Corvel::Core::Display::DisplaySettings {
@@ -32,3 +34,5 @@ class GameData : public GameBaseData, public Corvel::Core::Display::DisplaySetti
     void installBoards(int count);
     void installScreenLimits() const;
 };
+
+} // namespace data

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace data {
+
 void LevelConfig::init() {
     map = {{"75|180", "182|180", "288|180", "395|180", //
             "75|315", "182|315", "288|315", "395|315", //
@@ -37,3 +39,5 @@ void LevelConfig::AddToMap(int Index) {
     const std::vector<std::string> copy = map[static_cast<std::size_t>(Index)];
     map.push_back(copy);
 }
+
+} // namespace data

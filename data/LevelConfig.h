@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+namespace data {
+
 // The level position shared by the saved progress, the online restore and the level map, and the
 // slot positions of the level map's pages. Class-wide values only.
 class LevelConfig {
@@ -45,3 +47,5 @@ class LevelConfig {
 };
 
 inline LevelConfig::Values LevelConfig::values{};
+
+} // namespace data

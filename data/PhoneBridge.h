@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace data {
+
 // What the game data reaches through GameData's GameInterface: the native bridge to the host
 // (AndroidInterface, IphoneInterface) and the game-server client they share (PhoneInterface).
 // The bridge is created by the stage once the platform is known, so each operation here is the
@@ -30,3 +32,5 @@ class PhoneBridge {
     virtual void SaveLeveStarAndScore(int score, const std::string& stardata,
                                       const std::string& scoredata) = 0;
 };
+
+} // namespace data

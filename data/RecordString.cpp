@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace data {
+
 std::vector<std::string_view> RecordString::split(std::string_view record) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -46,3 +48,5 @@ std::string RecordString::join(const std::vector<int>& values, std::size_t count
     }
     return record;
 }
+
+} // namespace data

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+
 // The "|"-separated strings of decimal integers the game keeps in the preference store and
 // exchanges with the server (level records, hint counters).
 class RecordString {
@@ -18,3 +20,5 @@ class RecordString {
     // The first `count` values joined by "|", missing ones written as 0.
     static std::string join(const std::vector<int>& values, std::size_t count);
 };
+
+} // namespace data

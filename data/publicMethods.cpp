@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <variant>
 
+namespace data {
+
 namespace {
 
 engine::Prefs* givenStore = nullptr;
@@ -84,3 +86,5 @@ int publicMethods::GetUnlockLevel(std::string_view Data) {
     }
     return unlock;
 }
+
+} // namespace data

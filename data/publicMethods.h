@@ -10,6 +10,8 @@ namespace engine {
 class Prefs;
 }
 
+namespace data {
+
 // Preference store access, the coarse clock and random helpers.
 class publicMethods {
   public:
@@ -61,3 +63,5 @@ class publicMethods {
         return joined;
     }
 };
+
+} // namespace data

@@ -16,12 +16,12 @@ inline const std::filesystem::path& scratchFolder() {
     return folder.path();
 }
 
-inline GameData& freshGameData() {
+inline data::GameData& freshGameData() {
     static engine::Prefs store(scratchFolder() / "prefs.json");
     store.deleteAll();
-    GameData::resetInstance();
-    GameData::usePrefs(&store);
-    GameData& data = GameData::getInstance();
+    data::GameData::resetInstance();
+    data::GameData::usePrefs(&store);
+    data::GameData& data = data::GameData::getInstance();
     data.InitAry({1080, 1920});
     return data;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+using net::UHttp;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr engine::PngLimits limits{UHttp::MaxImageSide,
                                        static_cast<std::size_t>(UHttp::MaxImageSide) * UHttp::MaxImageSide};

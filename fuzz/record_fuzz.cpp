@@ -11,6 +11,11 @@
 #include <cstdlib>
 #include <string>
 
+using data::GameData;
+using data::LevelConfig;
+using data::publicMethods;
+using data::RecordString;
+
 namespace {
 
 void check(bool holds, const char* what) {

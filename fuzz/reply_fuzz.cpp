@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using data::GameData;
+
 namespace {
 
 // The members in the order the progress and configuration replies apply them.
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     GameData& game = fuzzing::freshGameData();
     game.saveHighSore(0, Best, false);
     for (std::string_view member : Members) {
-        ReplyMembers::apply(member, text, *reply);
+        net::ReplyMembers::apply(member, text, *reply);
     }
     if (game.getHighScore(0) < Best) {
         std::abort();

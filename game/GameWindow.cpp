@@ -12,6 +12,10 @@
 #include "engine/core/SceneObject.h"
 #include "sound/SoundManage.h"
 
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+
 namespace game {
 
 using Corvel::Core::Fonts::ImageText;

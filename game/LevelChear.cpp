@@ -3,6 +3,8 @@
 #include "data/GameData.h"
 #include "pages/GameScoreScript.h"
 
+using data::GameData;
+
 namespace game {
 
 using Corvel::Core::Events::EventHandlerFunction;

@@ -30,6 +30,10 @@
 #include <sstream>
 #include <utility>
 
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+
 namespace game {
 
 using Corvel::Core::Display::Stage;

@@ -12,6 +12,8 @@
 
 #include <string>
 
+using data::GameConfig;
+
 namespace game {
 
 using rules::Dir;

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <utility>
 
+using data::GameConfig;
+
 namespace game {
 
 using Corvel::Core::Events::DataEventHandlerFunction;

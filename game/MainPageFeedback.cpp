@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+using data::GameConfig;
+
 namespace game {
 
 namespace {

@@ -12,6 +12,8 @@
 
 #include <utility>
 
+using data::GameConfig;
+
 namespace game {
 
 using Corvel::Core::Display::InteractiveObject;

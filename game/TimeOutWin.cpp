@@ -2,6 +2,8 @@
 
 #include "data/GameData.h"
 
+using data::GameData;
+
 namespace game {
 
 using Corvel::Core::Events::EventHandlerFunction;

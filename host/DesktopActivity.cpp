@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+using platform::AndroidInterface;
+
 namespace orbtangle {
 namespace {
 

@@ -15,6 +15,12 @@
 #include <chrono>
 #include <random>
 
+using data::Constant;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+using net::UHttp;
+
 namespace orbtangle {
 namespace {
 

@@ -22,6 +22,9 @@
 #include <memory>
 #include <typeinfo>
 
+using data::GameData;
+using sound::SoundBase;
+
 namespace orbtangle {
 namespace {
 

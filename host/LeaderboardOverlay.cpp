@@ -17,6 +17,9 @@
 
 #include <string>
 
+using data::GameConfig;
+using data::GameData;
+
 namespace orbtangle {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using data::GameData;
+
 namespace orbtangle {
 
 std::optional<std::vector<LeaderboardEntry>> LocalLeaderboard::entries() const {

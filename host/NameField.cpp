@@ -15,6 +15,9 @@
 
 #include <cmath>
 
+using data::GameConfig;
+using data::GameData;
+
 namespace orbtangle {
 namespace {
 

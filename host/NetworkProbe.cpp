@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+using net::parseServerAddress;
+
 namespace orbtangle {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "engine/io/Http.h"
 #include "engine/io/Json.h"
 
+using data::GameData;
+
 namespace orbtangle {
 namespace {
 

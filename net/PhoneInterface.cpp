@@ -15,6 +15,12 @@
 #include <memory>
 #include <optional>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+
+namespace net {
+
 namespace {
 
 using Corvel::Core::Display::Stage;
@@ -323,3 +329,5 @@ std::optional<int> PhoneInterface::markNewBest(int leaderId) {
 void PhoneInterface::reset() {
     settings() = ExchangeSettings{};
 }
+
+} // namespace net

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace net {
+
 // The bridge to the host application and the game-server client. The platform classes
 // (AndroidInterface, IphoneInterface) answer the host operations; here they do nothing.
 //
@@ -16,7 +18,7 @@
 // address with the exchange's port appended, or to a one-origin address (ServerAddress) as it
 // is, the server telling them apart by their fields. The replies are applied to the game data
 // member by member.
-class PhoneInterface : public Corvel::Core::Display::DisplayObject, public PhoneBridge {
+class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data::PhoneBridge {
   public:
     // Dispatched when a configuration reply has been handled, with an EventData of (1, "success")
     // or (the reply's "error_type", "error").
@@ -114,3 +116,5 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public Phone
     int lastConnectTime = -1;
     int inFlight = 0;
 };
+
+} // namespace net

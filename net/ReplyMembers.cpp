@@ -15,7 +15,13 @@
 #include <string>
 #include <utility>
 
-namespace ReplyMembers {
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+using data::publicMethods;
+using data::RecordString;
+
+namespace net::ReplyMembers {
 namespace {
 
 using Json = nlohmann::json;
@@ -244,4 +250,4 @@ bool apply(std::string_view key, std::string_view raw, const nlohmann::json& dat
     return rule == std::end(Rules) || rule->second(Reply{raw, data});
 }
 
-} // namespace ReplyMembers
+} // namespace net::ReplyMembers

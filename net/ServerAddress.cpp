@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace net {
+
 namespace {
 
 std::optional<int> portOf(std::string_view digits) {
@@ -66,3 +68,5 @@ std::optional<ServerAddress> parseServerAddress(std::string_view base) {
     }
     return std::nullopt;
 }
+
+} // namespace net

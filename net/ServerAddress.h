@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace net {
+
 // A game server's base address, "http://games.example/" or "https://games.example:8617/play/".
 struct ServerAddress {
     std::string scheme; // "http" or "https"
@@ -20,3 +22,5 @@ struct ServerAddress {
 
 // None for anything but an http or https address with a host.
 std::optional<ServerAddress> parseServerAddress(std::string_view base);
+
+} // namespace net

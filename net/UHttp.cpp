@@ -14,6 +14,11 @@
 
 #include <cstdio>
 
+using data::Constant;
+using data::GameData;
+
+namespace net {
+
 namespace {
 
 engine::HttpOptions& limits() {
@@ -322,3 +327,5 @@ void UHttp::setTransferLimits(const engine::HttpOptions& options) {
 void UHttp::reset() {
     limits() = engine::HttpOptions{};
 }
+
+} // namespace net

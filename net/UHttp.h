@@ -15,6 +15,8 @@ namespace engine {
 class Texture;
 }
 
+namespace net {
+
 // Reads one text file or one image, from the file service, from the local cache or from the
 // built-in resources, and answers with one of two events. Downloads are kept in the cache folder
 // under their file names, so a file fetched once is read locally from then on.
@@ -85,3 +87,5 @@ class UHttp : public Corvel::Core::Display::DisplayObject {
 
     std::shared_ptr<engine::Texture> texture;
 };
+
+} // namespace net

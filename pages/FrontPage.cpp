@@ -11,6 +11,9 @@
 
 #include <utility>
 
+using data::GameConfig;
+using data::GameData;
+
 using Corvel::Core::Display::DisplayObjectContainer;
 using Corvel::Core::Display::SimpleButton;
 using Corvel::Core::Events::EventHandlerFunction;

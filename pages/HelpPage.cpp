@@ -3,6 +3,8 @@
 #include "core/display/SimpleButton.h"
 #include "data/GameConfig.h"
 
+using data::GameConfig;
+
 using Corvel::Core::Events::EventHandlerFunction;
 
 namespace pages {

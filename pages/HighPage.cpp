@@ -5,6 +5,9 @@
 #include "data/GameData.h"
 #include "pages/GameScoreScript.h"
 
+using data::GameConfig;
+using data::GameData;
+
 using Corvel::Core::Events::EventHandlerFunction;
 
 namespace pages {

@@ -24,6 +24,13 @@
 #include "pages/LevelSelectThume.h"
 #include "pages/SelectPointBase.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+using data::RecordString;
+using net::UHttp;
+
 namespace pages {
 
 using Corvel::Core::Display::DisplayObjectContainer;

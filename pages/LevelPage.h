@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+namespace net {
 class UHttp;
+}
 namespace Corvel::Core::Display {
 class SimpleButton;
 }
@@ -45,7 +47,7 @@ class LevelPage : public PageInterface {
     engine::Ref<game::GameScoreScript> levelHighScore;
 
     // --- state ------------------------------------------------------------------------------
-    engine::Ref<UHttp> Http;
+    engine::Ref<net::UHttp> Http;
     // Holds the shown map page(s) and the marker; it is what slides.
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> roadParent;
     engine::Ref<Corvel::Core::Display::DisplayObjectContainer> curentpageObject;

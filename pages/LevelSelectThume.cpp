@@ -11,6 +11,9 @@
 
 #include <array>
 
+using data::GameData;
+using data::LevelConfig;
+
 namespace pages {
 
 using Corvel::Core::Display::MovieClip;

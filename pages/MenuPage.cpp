@@ -6,6 +6,9 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 
+using data::GameConfig;
+using data::GameData;
+
 using Corvel::Core::Display::ScreenAdaptation;
 using Corvel::Core::Events::EventHandlerFunction;
 

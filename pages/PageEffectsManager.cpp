@@ -18,6 +18,10 @@
 #include <optional>
 #include <string>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+
 using Corvel::Core::Display::ScreenAdaptation;
 using Corvel::Core::Utils::CoordinateSystem;
 using Corvel::Core::Utils::ParamTable;

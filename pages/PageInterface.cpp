@@ -15,6 +15,12 @@
 #include "windows/Tip.h"
 #include "windows/WindowsBase.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+
 using Corvel::Core::Display::DisplayObjectContainer;
 using Corvel::Core::Display::ScreenAdaptation;
 using Corvel::Core::Fonts::ImageText;

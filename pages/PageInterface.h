@@ -14,7 +14,9 @@ namespace windows {
 class Popup;
 struct poppara;
 } // namespace windows
+namespace net {
 class UHttp;
+}
 
 // The base of every page: the life-cycle hooks the page manager calls by name, the sound and
 // music switches, the feedback and social buttons, the tip banner and the prompt hooks.
@@ -51,7 +53,7 @@ class PageInterface : public Corvel::Core::Display::AdapteInterface {
     // --- the rating and recommendation prompts (pages/PageInterfacePrompts.cpp) ---------------
     // The open prompt, at most one per page, and the download of the recommended app's icon.
     engine::Ref<windows::Popup> PopupObj;
-    engine::Ref<UHttp> DownLoadHttp;
+    engine::Ref<net::UHttp> DownLoadHttp;
     // Rate-limited by saved time stamps; a yes takes the slot.
     bool EnablePopRate();
     bool EnablePopTui();

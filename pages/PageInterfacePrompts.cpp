@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+using net::UHttp;
+
 using Corvel::Core::Events::EventHandlerFunction;
 using windows::poppara;
 

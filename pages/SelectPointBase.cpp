@@ -3,6 +3,8 @@
 #include "data/LevelConfig.h"
 #include "windows/MultipleView.h"
 
+using data::LevelConfig;
+
 namespace pages {
 
 namespace {

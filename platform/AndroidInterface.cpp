@@ -14,6 +14,15 @@
 #include <iterator>
 #include <utility>
 
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+using data::publicMethods;
+using data::RecordString;
+using net::PhoneInterface;
+
+namespace platform {
+
 namespace {
 
 using Corvel::Core::Display::Stage;
@@ -238,3 +247,5 @@ bool AndroidInterface::call(std::string_view name, const engine::Value& arg) {
     (this->*callback->second)(arg.asString());
     return true;
 }
+
+} // namespace platform

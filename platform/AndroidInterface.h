@@ -8,10 +8,12 @@ namespace engine {
 class HostActivity;
 }
 
+namespace platform {
+
 // The bridge to the Android host: every request is one call of the activity's "onEvent" with an
 // action name and one argument; the host answers with messages to the scene object named
 // "AndroidManager". In the debug mode no call reaches the host.
-class AndroidInterface : public PhoneInterface {
+class AndroidInterface : public net::PhoneInterface {
   public:
     static constexpr std::string_view ManagerName = "AndroidManager";
 
@@ -62,3 +64,5 @@ class AndroidInterface : public PhoneInterface {
 
     engine::HostActivity* activity = nullptr;
 };
+
+} // namespace platform

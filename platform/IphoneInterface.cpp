@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+using data::GameData;
+
+namespace platform {
+
 namespace {
 
 using Corvel::Core::Display::Stage;
@@ -61,3 +65,5 @@ void IphoneInterface::ShowFeedBack() {
 void IphoneInterface::ShowFaceBook() {
     Stage::Trace("openWebUrl==FaceBookUrl", true);
 }
+
+} // namespace platform

@@ -5,9 +5,11 @@
 
 #include <string>
 
+namespace platform {
+
 // The iOS bridge: no call reaches a host on this platform. It keeps the leaderboard component
 // and marks new bests for upload.
-class IphoneInterface : public PhoneInterface {
+class IphoneInterface : public net::PhoneInterface {
   public:
     // Creates the leaderboard component, under the bridge, when there is a board.
     void init() override;
@@ -22,3 +24,5 @@ class IphoneInterface : public PhoneInterface {
 
     engine::Ref<GameCenter> GameCenterObj;
 };
+
+} // namespace platform

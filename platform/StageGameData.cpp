@@ -12,6 +12,14 @@
 #include "platform/AndroidInterface.h"
 #include "platform/IphoneInterface.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+
+namespace platform {
+
 using Corvel::Core::Display::Stage;
 namespace Events = Corvel::Core::Events;
 
@@ -133,3 +141,5 @@ void StageGameData::uploadProgressIfWaiting() {
         data.SaveDataToServer();
     }
 }
+
+} // namespace platform

@@ -7,7 +7,11 @@
 namespace engine {
 class SceneObject;
 }
+namespace net {
 class PhoneInterface;
+}
+
+namespace platform {
 
 // The stage's game part on the game data and the native bridge: start-up of the data, the
 // device id and the bridge, the level-file check, the online configuration, adverts and the
@@ -16,7 +20,8 @@ class StageGameData : public Corvel::Core::Display::StageGame {
   public:
     // Makes the native bridge on a fresh scene object for a platform code. Unset (the game), an
     // IphoneInterface on iOS and an AndroidInterface otherwise; tests put their own bridge here.
-    using BridgeFactory = std::function<PhoneInterface&(engine::SceneObject& object, std::int32_t platform)>;
+    using BridgeFactory =
+        std::function<net::PhoneInterface&(engine::SceneObject& object, std::int32_t platform)>;
     static inline BridgeFactory bridgeFactory;
     // Every class-wide value as at process start.
     static void reset() { bridgeFactory = {}; }
@@ -34,7 +39,9 @@ class StageGameData : public Corvel::Core::Display::StageGame {
 
   private:
     static void readDeviceId();
-    static PhoneInterface& platformBridge(engine::SceneObject& object);
+    static net::PhoneInterface& platformBridge(engine::SceneObject& object);
     static void createBridge(Corvel::Core::Display::Stage& stage);
     static bool onIphone();
 };
+
+} // namespace platform

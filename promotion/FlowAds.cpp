@@ -21,6 +21,13 @@
 
 #include <string>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+using net::UHttp;
+
 namespace promotion {
 
 using Corvel::Core::Events::EventHandlerFunction;

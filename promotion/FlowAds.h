@@ -4,7 +4,9 @@
 
 #include <string_view>
 
+namespace net {
 class UHttp;
+}
 namespace Corvel::Core::Display {
 class DisplayObjectContainer;
 class SimpleButton;
@@ -32,7 +34,7 @@ class FlowAds : public Corvel::Core::Display::DisplayObject {
 
     // The icon loader: none until the first load starts, then kept, so a failed load is not
     // tried again in this process.
-    engine::Ref<UHttp> Http;
+    engine::Ref<net::UHttp> Http;
     // The icon is in and the widget is ready to show.
     bool loadAds = false;
 

@@ -27,6 +27,10 @@
 #include "windows/UHttpFileReader.h"
 #include "windows/UpdateView.h"
 
+using platform::StageGameData;
+using sound::MusicManage;
+using sound::SoundManage;
+
 namespace scene {
 
 using Corvel::Core::Display::DisplayObject;

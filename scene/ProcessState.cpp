@@ -9,6 +9,12 @@
 #include "windows/FileReader.h"
 #include "windows/WindowsBase.h"
 
+using data::Constant;
+using data::GameData;
+using net::PhoneInterface;
+using net::UHttp;
+using platform::StageGameData;
+
 namespace scene {
 
 void resetProcessState() {

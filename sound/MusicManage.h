@@ -1,6 +1,8 @@
 #pragma once
 #include "sound/SoundBase.h"
 
+namespace sound {
+
 // The background music. The music source comes with the scene and starts by itself; the game
 // only mutes and unmutes it.
 class MusicManage : public SoundBase {
@@ -9,3 +11,5 @@ class MusicManage : public SoundBase {
     // (sounds/music.wav): looping, started when the object starts.
     void useBuiltInMusic();
 };
+
+} // namespace sound

@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
+namespace sound {
+
 using Corvel::Core::Events::Event;
 using Corvel::Core::Events::EventHandlerFunction;
 
@@ -100,3 +102,5 @@ void SoundBase::updateTime() {
 }
 
 void SoundBase::PlaySound(int /*SoundId*/, float /*v*/, float /*wait*/, float /*delay*/) {}
+
+} // namespace sound

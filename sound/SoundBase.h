@@ -9,6 +9,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace sound {
+
 // A display object that owns the audio source of its scene object and keeps the sounds that
 // are waiting or delayed, so that one sound is not stacked on itself too often.
 class SoundBase : public Corvel::Core::Display::SoundPlayer {
@@ -45,3 +47,5 @@ class SoundBase : public Corvel::Core::Display::SoundPlayer {
     Corvel::Core::Events::EventHandlerFunction frameHandler();
     float now() const;
 };
+
+} // namespace sound

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+namespace sound {
+
 std::array<SoundManage::Clip*, 9> SoundManage::clipsById() {
     return {&ButtonClip, &ExpClip,     &BombClip, &LevelChearClip, &GameOverClip,
             &NoMoreClip, &HurryUpClip, &DropClip, &WrongClip};
@@ -41,3 +43,5 @@ void SoundManage::PlaySound(int SoundId, float v, float wait, float delay) {
         audioSource().playOneShot(filled(*clip, SoundId), v);
     }
 }
+
+} // namespace sound

@@ -10,6 +10,8 @@ namespace engine {
 class AudioClip;
 }
 
+namespace sound {
+
 // Plays the game's effect clips by sound id (GameConfig::ButtonClip ... WrongClip).
 class SoundManage : public SoundBase {
   public:
@@ -43,3 +45,5 @@ class SoundManage : public SoundBase {
 
     std::optional<std::filesystem::path> builtInFolder;
 };
+
+} // namespace sound

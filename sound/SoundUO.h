@@ -1,5 +1,7 @@
 #pragma once
 
+namespace sound {
+
 // One sound that waits (further requests for its id are dropped) or is delayed.
 struct SoundUO {
     int id = 0;
@@ -10,3 +12,5 @@ struct SoundUO {
     // Seconds until it plays; 0 once played.
     float delayTime = 0;
 };
+
+} // namespace sound

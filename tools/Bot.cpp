@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using data::GameConfig;
+
 namespace orbtangle {
 namespace {
 

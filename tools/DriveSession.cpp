@@ -14,6 +14,8 @@
 #include <ostream>
 #include <stdexcept>
 
+using data::publicMethods;
+
 namespace orbtangle {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "host/GameStateReader.h"
 #include "scene/ProcessState.h"
 
+using data::publicMethods;
+
 namespace orbtangle {
 namespace {
 

@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+
 namespace orbtangle {
 namespace {
 

@@ -6,6 +6,9 @@
 #include <array>
 #include <vector>
 
+using net::parseServerAddress;
+using net::ServerAddress;
+
 namespace orbtangle {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "windows/Popup.h"
 
+using data::Constant;
+using data::GameData;
+
 namespace windows {
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+using net::UHttp;
+
 using Corvel::Core::Events::DataEventHandlerFunction;
 using Corvel::Core::Events::Event;
 using Corvel::Core::Events::EventData;

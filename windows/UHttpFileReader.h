@@ -4,7 +4,9 @@
 
 #include <memory>
 
+namespace net {
 class UHttp;
+}
 
 // The game's file loader behind the views' reader seam: each read runs a UHttp on a fresh stage
 // object under the view, so it goes with the view; destroying the reader disposes it.
@@ -22,10 +24,10 @@ class UHttpFileReader : public windows::FileReader {
     static void install();
 
   private:
-    UHttp& makeLoader();
+    net::UHttp& makeLoader();
     void disposeLoader();
 
     // The view's object, which owns the view and so this reader.
     engine::SceneObject& owner;
-    engine::Ref<UHttp> loader;
+    engine::Ref<net::UHttp> loader;
 };

@@ -6,6 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "windows/LoadView.h"
 
+using data::Constant;
+using data::GameData;
+
 namespace windows {
 
 using Corvel::Core::Display::Stage;

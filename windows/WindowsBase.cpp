@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <numeric>
 
+using data::Constant;
+using data::GameData;
+
 namespace windows {
 
 using Corvel::Core::Display::ScreenAdaptation;

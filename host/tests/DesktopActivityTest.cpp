@@ -10,6 +10,8 @@
 
 #include <thread>
 
+using data::GameData;
+
 using namespace orbtangle;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

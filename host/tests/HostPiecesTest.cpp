@@ -16,6 +16,9 @@
 
 #include <fstream>
 
+using data::GameConfig;
+using data::publicMethods;
+
 using namespace orbtangle;
 using ::testing::ElementsAre;
 

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+using data::GameData;
+using data::LevelConfig;
+
 namespace {
 
 struct Box {

@@ -23,7 +23,7 @@ struct CaseName {
     }
 };
 
-class MockBridge : public engine::Object, public PhoneBridge {
+class MockBridge : public engine::Object, public data::PhoneBridge {
   public:
     MOCK_METHOD(void, SubmitScoreAuto, (int leaderId), (override));
     MOCK_METHOD(void, ShowLeaderBoard, (), (override));
@@ -50,21 +50,21 @@ class GameDataTest : public ::testing::Test {
   protected:
     GameDataTest() {
         store = std::make_unique<engine::Prefs>(prefsFile());
-        savedDebug = GameData::IsDebug;
-        GameData::IsDebug = false;
-        GameData::resetInstance();
-        GameData::usePrefs(store.get());
+        savedDebug = data::GameData::IsDebug;
+        data::GameData::IsDebug = false;
+        data::GameData::resetInstance();
+        data::GameData::usePrefs(store.get());
         engine::Calendar::pin(FifthOfMarch);
     }
     ~GameDataTest() override {
         engine::Calendar::pin(std::nullopt);
-        GameData::usePrefs(nullptr);
-        GameData::IsDebug = savedDebug;
-        GameData::resetInstance();
+        data::GameData::usePrefs(nullptr);
+        data::GameData::IsDebug = savedDebug;
+        data::GameData::resetInstance();
         store.reset();
     }
 
-    GameData& data() { return GameData::getInstance(); }
+    data::GameData& data() { return data::GameData::getInstance(); }
     std::filesystem::path prefsFile() const { return folder / "prefs.json"; }
 
     // The start-up the stage runs: configuration, then the saved data.
@@ -74,14 +74,14 @@ class GameDataTest : public ::testing::Test {
     }
     // A later process: a new singleton and new class-wide values on the same file.
     void restart() {
-        GameData::resetInstance();
+        data::GameData::resetInstance();
         reopenStore();
         startUp();
     }
     void reopenStore() {
-        GameData::usePrefs(nullptr);
+        data::GameData::usePrefs(nullptr);
         store = std::make_unique<engine::Prefs>(prefsFile());
-        GameData::usePrefs(store.get());
+        data::GameData::usePrefs(store.get());
     }
     // What is on disk, read by a store object of its own.
     std::unique_ptr<engine::Prefs> onDisk() const { return std::make_unique<engine::Prefs>(prefsFile()); }

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+using data::Constant;
+using data::GameConfig;
+
 namespace datatest {
 namespace {
 

@@ -5,6 +5,10 @@
 
 #include <climits>
 
+using data::Constant;
+using data::GameConfig;
+using data::LevelConfig;
+
 namespace datatest {
 namespace {
 

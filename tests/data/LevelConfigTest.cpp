@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using data::LevelConfig;
+
 namespace {
 
 using ::testing::ElementsAre;

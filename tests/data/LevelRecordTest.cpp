@@ -4,6 +4,9 @@
 
 #include <vector>
 
+using data::LevelConfig;
+using data::publicMethods;
+
 namespace datatest {
 namespace {
 

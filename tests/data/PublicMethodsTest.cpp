@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+using data::Constant;
+using data::publicMethods;
+
 namespace datatest {
 namespace {
 

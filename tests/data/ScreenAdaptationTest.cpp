@@ -12,6 +12,9 @@
 
 #include <string>
 
+using data::Constant;
+using data::GameData;
+
 namespace {
 
 using Corvel::Core::Display::AdapteInterface;

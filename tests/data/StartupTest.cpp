@@ -9,6 +9,11 @@
 #include <fstream>
 #include <vector>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+
 namespace datatest {
 namespace {
 

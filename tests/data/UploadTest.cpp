@@ -3,6 +3,10 @@
 #include "data/LevelConfig.h"
 #include "tests/data/DataTestSupport.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::LevelConfig;
+
 namespace datatest {
 namespace {
 

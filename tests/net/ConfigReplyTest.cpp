@@ -1,5 +1,8 @@
 #include "tests/net/NetTestSupport.h"
 
+using data::GameData;
+using net::PhoneInterface;
+
 namespace nettest {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "tests/net/NetTestSupport.h"
 
+using net::PhoneInterface;
+
 namespace nettest {
 namespace {
 

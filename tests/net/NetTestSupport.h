@@ -40,8 +40,8 @@ inline int portOf(const TestHttpServer& server) {
 class FakeGameServer {
   public:
     FakeGameServer() {
-        for (int port :
-             {PhoneInterface::ProgressPort, PhoneInterface::ConfigPort, PhoneInterface::StatisticsPort}) {
+        for (int port : {net::PhoneInterface::ProgressPort, net::PhoneInterface::ConfigPort,
+                         net::PhoneInterface::StatisticsPort}) {
             servers.emplace(port, std::make_unique<TestHttpServer>([this, port](const ReceivedRequest&) {
                                 std::lock_guard lock(mutex);
                                 return replies.contains(port) ? replies[port] : CannedReply{.body = "{}"};
@@ -97,26 +97,26 @@ struct UpdateListener {
 
 // The game data of a started game on its own store, a world on a virtual clock of quarter
 // seconds, the service client on it and the fake server behind the protocol's ports.
-template <class Client = PhoneInterface> class ServiceTestBase : public datatest::GameDataTest {
+template <class Client = net::PhoneInterface> class ServiceTestBase : public datatest::GameDataTest {
   protected:
-    ServiceTestBase() : savedLimits(PhoneInterface::transferLimits()) {
+    ServiceTestBase() : savedLimits(net::PhoneInterface::transferLimits()) {
         world.clock().useVirtual(0.25);
         startUp();
         data().Phone_UUID = "dev-1";
         client = &world.create("Bridge").addComponent<Client>();
         clientAlive = client;
         data().setGameInterface(client);
-        PhoneInterface::mapPorts([this](int port) { return server.portFor(port); });
+        net::PhoneInterface::mapPorts([this](int port) { return server.portFor(port); });
         client->addEventListener(
-            PhoneInterface::Event_UpdateComplete,
+            net::PhoneInterface::Event_UpdateComplete,
             Corvel::Core::Events::DataEventHandlerFunction::bind(&updates, &UpdateListener::onComplete));
     }
     ~ServiceTestBase() override {
         if (clientAlive) {
             client->clearEvents();
         }
-        PhoneInterface::mapPorts({});
-        PhoneInterface::setTransferLimits(savedLimits);
+        net::PhoneInterface::mapPorts({});
+        net::PhoneInterface::setTransferLimits(savedLimits);
     }
 
     // Waits until every reply sent so far has been handled.

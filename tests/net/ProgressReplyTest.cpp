@@ -2,6 +2,10 @@
 #include "data/LevelConfig.h"
 #include "tests/net/NetTestSupport.h"
 
+using data::GameConfig;
+using data::LevelConfig;
+using net::PhoneInterface;
+
 namespace nettest {
 namespace {
 

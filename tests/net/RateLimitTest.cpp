@@ -3,6 +3,11 @@
 #include "engine/Log.h"
 #include "tests/net/NetTestSupport.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using net::PhoneInterface;
+
 namespace nettest {
 namespace {
 

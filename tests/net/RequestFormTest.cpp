@@ -2,6 +2,11 @@
 #include "data/GameConfig.h"
 #include "tests/net/NetTestSupport.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using net::PhoneInterface;
+
 namespace nettest {
 namespace {
 

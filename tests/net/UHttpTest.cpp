@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <optional>
 
+using data::Constant;
+using net::UHttp;
+
 namespace nettest {
 namespace {
 

@@ -7,6 +7,11 @@
 #include <functional>
 #include <optional>
 
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+using platform::AndroidInterface;
+
 namespace bridgetest {
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+using data::GameData;
+using platform::IphoneInterface;
+
 namespace bridgetest {
 namespace {
 

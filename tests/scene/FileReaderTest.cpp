@@ -16,6 +16,9 @@
 #include <map>
 #include <thread>
 
+using data::Constant;
+using data::GameData;
+
 namespace {
 
 using engine::iotest::CannedReply;

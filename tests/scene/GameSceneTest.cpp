@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <set>
 
+using data::GameConfig;
+
 namespace {
 
 using Corvel::Core::Display::ScreenAdaptation;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <iostream>
 
+using data::GameConfig;
+
 namespace {
 
 // The art catalog and the text faces are read once a run, so the scene without its art is

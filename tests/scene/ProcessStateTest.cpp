@@ -19,6 +19,14 @@
 #include <stdexcept>
 #include <string>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+using net::PhoneInterface;
+using net::UHttp;
+using platform::StageGameData;
+
 namespace {
 
 using Corvel::Core::Display::DisplaySettings;

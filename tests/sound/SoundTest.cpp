@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+using data::GameConfig;
+using sound::MusicManage;
+using sound::SoundManage;
+
 namespace {
 
 using ::testing::ElementsAre;

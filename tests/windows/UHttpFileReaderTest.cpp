@@ -3,6 +3,8 @@
 #include "net/UHttp.h"
 #include "tests/net/NetTestSupport.h"
 
+using net::UHttp;
+
 namespace nettest {
 namespace {
 

@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <optional>
 
+using data::Constant;
+using data::GameData;
+using platform::StageGameData;
+
 namespace windows_test {
 namespace {
 

@@ -11,8 +11,8 @@ using headless_test::FrameStep;
 class HeadlessTest : public headless_test::HeadlessTest {
   protected:
     HeadlessTest() {
-        GameData::resetInstance();
-        GameData::getInstance().ScreenMode = Constant::PORTRAIR;
+        data::GameData::resetInstance();
+        data::GameData::getInstance().ScreenMode = data::Constant::PORTRAIR;
     }
 };
 

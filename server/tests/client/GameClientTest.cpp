@@ -14,6 +14,10 @@
 #include <fstream>
 #include <thread>
 
+using data::GameConfig;
+using net::PhoneInterface;
+using net::UHttp;
+
 namespace servertest {
 namespace {
 

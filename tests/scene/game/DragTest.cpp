@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using data::GameConfig;
+
 namespace {
 
 using namespace gametest;

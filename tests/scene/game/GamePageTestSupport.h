@@ -27,7 +27,7 @@ class GamePageTest : public pagetest::StageTest {
         engine::Random::shared().reseed(Seed);
         buildScene();
         step();
-        stage->GoToPage(GameConfig::MAIN_INDEX);
+        stage->GoToPage(data::GameConfig::MAIN_INDEX);
         stepSeconds(0.8);
         page = dynamic_cast<MainPage*>(currentPage());
         ASSERT_NE(page, nullptr);
@@ -40,7 +40,7 @@ class GamePageTest : public pagetest::StageTest {
     // Where cell `no` stands on the page.
     static engine::Vec2 cellCentre(int no) {
         const game::rules::genlenUV home = game::rules::slotHome(no);
-        return {GameConfig::mapX + home.x, GameConfig::mapY + home.y};
+        return {data::GameConfig::mapX + home.x, data::GameConfig::mapY + home.y};
     }
 
     // The pointer offset that rolls the line by exactly `cells` (positive: right or down): the

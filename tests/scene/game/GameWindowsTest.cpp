@@ -9,6 +9,9 @@
 #include "pages/GameScoreScript.h"
 #include "scene/GameTemplates.h"
 
+using data::GameConfig;
+using data::GameData;
+
 namespace {
 
 using namespace gametest;

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+using data::GameConfig;
+
 namespace {
 
 using namespace gametest;

@@ -10,6 +10,10 @@
 #include "pages/LevelSelectThume.h"
 #include "tests/scene/pages/PageTestSupport.h"
 
+using data::GameConfig;
+using data::GameData;
+using data::LevelConfig;
+
 namespace {
 
 using pages::LevelPage;

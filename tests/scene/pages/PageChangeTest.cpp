@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+
 namespace pagetest {
 namespace {
 

@@ -7,6 +7,9 @@
 #include "pages/MenuPage.h"
 #include "scene/pages/PageTestSupport.h"
 
+using data::GameConfig;
+using data::GameData;
+
 namespace pagetest {
 namespace {
 

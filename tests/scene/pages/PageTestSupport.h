@@ -52,7 +52,7 @@ inline long countOf(const CallLog& log, const std::string& entry) {
 
 // Records the host and server calls the stage and the pages make; the configuration request
 // is the real one (it shows as a pending exchange).
-class RecordingBridge : public PhoneInterface {
+class RecordingBridge : public net::PhoneInterface {
   public:
     CallLog* log = nullptr;
     void init() override { note("bridge.init"); }
@@ -70,11 +70,12 @@ class RecordingBridge : public PhoneInterface {
 };
 
 // Records each effect with the sound switch as it stood when the effect was asked for.
-class RecordingSound : public SoundManage {
+class RecordingSound : public sound::SoundManage {
   public:
     CallLog* log = nullptr;
     void PlaySound(int SoundId, float, float, float) override {
-        log->push_back("sound " + std::to_string(SoundId) + (GameData::getInstance().sound ? " on" : " off"));
+        log->push_back("sound " + std::to_string(SoundId) +
+                       (data::GameData::getInstance().sound ? " on" : " off"));
     }
 };
 
@@ -141,8 +142,9 @@ class StageTest : public ::testing::Test {
     StageTest() {
         scene::resetProcessState();
         store = std::make_unique<engine::Prefs>(folder / "prefs.json");
-        GameData::usePrefs(store.get());
-        StageGameData::bridgeFactory = [this](engine::SceneObject& object, std::int32_t) -> PhoneInterface& {
+        data::GameData::usePrefs(store.get());
+        platform::StageGameData::bridgeFactory = [this](engine::SceneObject& object,
+                                                        std::int32_t) -> net::PhoneInterface& {
             auto& bridge = object.addComponent<RecordingBridge>();
             bridge.log = &log;
             return bridge;
@@ -152,7 +154,7 @@ class StageTest : public ::testing::Test {
 
     ~StageTest() override {
         world.reset();
-        GameData::usePrefs(nullptr);
+        data::GameData::usePrefs(nullptr);
         scene::resetProcessState();
     }
 

@@ -12,6 +12,14 @@
 #include <fstream>
 #include <thread>
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+using data::publicMethods;
+using net::PhoneInterface;
+using net::UHttp;
+using platform::StageGameData;
+
 namespace {
 
 using pagetest::CallLog;

@@ -6,6 +6,10 @@
 #include "windows/Tip.h"
 #include "windows/UpdateView.h"
 
+using data::Constant;
+using data::GameConfig;
+using data::GameData;
+
 namespace pagetest {
 namespace {
 

@@ -29,6 +29,11 @@
 #include <thread>
 #include <vector>
 
+using data::Constant;
+using data::GameData;
+using net::PhoneInterface;
+using net::UHttp;
+
 namespace {
 
 using engine::iotest::CannedReply;
