@@ -2,6 +2,7 @@
 // while it shrinks away, is not taken. Ranking pressed there used to open the leaderboard over
 // the running game, which then took every press until the time ran out.
 #include "host/tests/DriveProcess.h"
+#include "host/tests/WindowButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,13 @@
 #include <string>
 
 using nlohmann::json;
-using orbtangle::testing::DriveProcess;
+using namespace orbtangle::testing;
 using testsupport::ScratchFolder;
 
 namespace {
 
 constexpr long long Second = 60;
 constexpr long long LevelFrames = 95 * Second;
-
-struct Point {
-    float x, y;
-};
-
-// Where the layout draws the buttons, design pixels: the windows stand at the screen's centre.
-constexpr Point PlayButton{240, 395};
-constexpr Point ResumeButton{240, 350};
-constexpr Point PausedRankButton{240, 435};
-constexpr Point PausedMenuButton{240, 520};
-constexpr Point NextButton{240, 440};
-constexpr Point ClearedRankButton{240, 520};
-
-void pressAndRelease(DriveProcess& game, Point at) {
-    game.send({{"cmd", "press"}, {"x", at.x}, {"y", at.y}});
-    game.step(1);
-    game.send({{"cmd", "release"}, {"x", at.x}, {"y", at.y}});
-}
 
 void onGamePage(DriveProcess& game) {
     game.stepUntil("MenuPage", {}, 10 * Second);
@@ -56,8 +39,8 @@ void levelCleared(DriveProcess& game) {
 struct SecondPress {
     const char* name;
     std::function<void(DriveProcess&)> reach;
-    Point answer;
-    Point late;
+    DesignPoint answer;
+    DesignPoint late;
 };
 
 void PrintTo(const SecondPress& c, std::ostream* out) {

@@ -1,6 +1,7 @@
 // Focus lost in the half second after Play, Resume, Next Level or Play Again, while the page
 // slides in or the window closes: the game must come up paused, not running unwatched.
 #include "host/tests/DriveProcess.h"
+#include "host/tests/WindowButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -9,30 +10,13 @@
 #include <vector>
 
 using nlohmann::json;
-using orbtangle::testing::DriveProcess;
+using namespace orbtangle::testing;
 using testsupport::ScratchFolder;
 
 namespace {
 
 constexpr long long Second = 60;
 constexpr long long LevelFrames = 95 * Second;
-
-struct Point {
-    float x, y;
-};
-
-// Where the layout draws the buttons, design pixels: the menu's Play, and the buttons of the
-// windows, which stand at the screen's centre (240, 400) once open.
-constexpr Point PlayButton{240, 395};
-constexpr Point ResumeButton{240, 350};
-constexpr Point NextButton{240, 440};
-constexpr Point AgainButton{240, 430};
-
-void pressAndRelease(DriveProcess& game, Point at) {
-    game.send({{"cmd", "press"}, {"x", at.x}, {"y", at.y}});
-    game.step(1);
-    game.send({{"cmd", "release"}, {"x", at.x}, {"y", at.y}});
-}
 
 void onMenu(DriveProcess& game) {
     game.stepUntil("MenuPage", {}, 10 * Second);
@@ -66,7 +50,7 @@ struct Moment {
     std::string name;
     // From the start to the screen whose button is pressed.
     std::function<void(DriveProcess&)> reach;
-    Point button;
+    DesignPoint button;
     // Frames from the release to the loss of focus: all within the half-second slide or close.
     long long framesAfter;
     // Without the loss the game must run: the press did reach its button.
@@ -85,7 +69,7 @@ std::vector<Moment> moments() {
     const struct {
         const char* name;
         std::function<void(DriveProcess&)> reach;
-        Point button;
+        DesignPoint button;
     } presses[] = {{"PlayWhileThePageSlidesIn", onMenu, PlayButton},
                    {"ResumeWhileThePauseWindowCloses", pausedByTheButton, ResumeButton},
                    {"NextLevelWhileTheClearedWindowCloses", levelCleared, NextButton},
