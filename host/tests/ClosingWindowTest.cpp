@@ -16,25 +16,6 @@ using testsupport::ScratchFolder;
 namespace {
 
 constexpr long long Second = 60;
-constexpr long long LevelFrames = 95 * Second;
-
-void onGamePage(DriveProcess& game) {
-    game.stepUntil("MenuPage", {}, 10 * Second);
-    pressAndRelease(game, PlayButton);
-    ASSERT_EQ(game.stepUntil("MainPage", {}, 10 * Second)["game"]["gamepause"], false);
-}
-
-void paused(DriveProcess& game) {
-    onGamePage(game);
-    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "P"}})["ok"], true);
-    ASSERT_EQ(game.stepUntil("MainPage", {"PausedWin"}, 5 * Second)["windows"], json::array({"PausedWin"}));
-}
-
-void levelCleared(DriveProcess& game) {
-    onGamePage(game);
-    ASSERT_TRUE(game.passLevel(LevelFrames));
-    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
-}
 
 struct SecondPress {
     const char* name;
@@ -71,9 +52,9 @@ TEST_P(ClosingWindowTest, TakesNoSecondPressAndTheGamePlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     WholeGame, ClosingWindowTest,
-    ::testing::Values(SecondPress{"RankingAfterResume", paused, ResumeButton, PausedRankButton},
-                      SecondPress{"BackMenuAfterResume", paused, ResumeButton, PausedMenuButton},
-                      SecondPress{"RankingAfterNextLevel", levelCleared, NextButton, ClearedRankButton}),
+    ::testing::Values(SecondPress{"RankingAfterResume", toPausedWindow, ResumeButton, PausedRankButton},
+                      SecondPress{"BackMenuAfterResume", toPausedWindow, ResumeButton, PausedMenuButton},
+                      SecondPress{"RankingAfterNextLevel", toLevelCleared, NextButton, ClearedRankButton}),
     [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -22,26 +22,8 @@ void onMenu(DriveProcess& game) {
     game.stepUntil("MenuPage", {}, 10 * Second);
 }
 
-void onGamePage(DriveProcess& game) {
-    onMenu(game);
-    pressAndRelease(game, PlayButton);
-    ASSERT_EQ(game.stepUntil("MainPage", {}, 10 * Second)["game"]["gamepause"], false);
-}
-
-void pausedByTheButton(DriveProcess& game) {
-    onGamePage(game);
-    ASSERT_EQ(game.send({{"cmd", "key"}, {"key", "P"}})["ok"], true);
-    ASSERT_EQ(game.stepUntil("MainPage", {"PausedWin"}, 5 * Second)["windows"], json::array({"PausedWin"}));
-}
-
-void levelCleared(DriveProcess& game) {
-    onGamePage(game);
-    ASSERT_TRUE(game.passLevel(LevelFrames));
-    ASSERT_EQ(game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["windows"], json::array({"LevelChear"}));
-}
-
 void timedOut(DriveProcess& game) {
-    onGamePage(game);
+    toRunningGame(game);
     game.step(LevelFrames);
     ASSERT_EQ(game.stepUntil("MainPage", {"TimeOutWin"}, 5 * Second)["windows"], json::array({"TimeOutWin"}));
 }
@@ -71,8 +53,8 @@ std::vector<Moment> moments() {
         std::function<void(DriveProcess&)> reach;
         DesignPoint button;
     } presses[] = {{"PlayWhileThePageSlidesIn", onMenu, PlayButton},
-                   {"ResumeWhileThePauseWindowCloses", pausedByTheButton, ResumeButton},
-                   {"NextLevelWhileTheClearedWindowCloses", levelCleared, NextButton},
+                   {"ResumeWhileThePauseWindowCloses", toPausedWindow, ResumeButton},
+                   {"NextLevelWhileTheClearedWindowCloses", toLevelCleared, NextButton},
                    {"PlayAgainWhileTheTimeOutWindowCloses", timedOut, AgainButton}};
     std::vector<Moment> all;
     for (const auto& press : presses) {
