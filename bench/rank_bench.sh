@@ -20,35 +20,13 @@ for tool in wrk curl; do
   command -v "$tool" >/dev/null || { echo "rank_bench: $tool is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+bench=rank_bench
+source bench/processes.sh
 
-# Starts the server on a free port; sets $port.
-start() {
-  local log=$work/log.$RANDOM
-  # Rate limits off: the load comes from one address at far more than a player's pace.
-  "$server" --port 0 --ip-rate 0 --device-rate 0 --data-dir "$work/data" "$@" 2>"$log" &
-  pids+=($!)
-  for _ in $(seq 200); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log" | head -1)
-    [ -n "$port" ] && return 0
-    sleep 0.05
-  done
-  echo "rank_bench: the server did not start:" >&2
-  cat "$log" >&2
-  exit 1
-}
-
-stop_last() {
-  kill "${pids[-1]}" 2>/dev/null || true
-  wait "${pids[-1]}" 2>/dev/null || true
-  unset 'pids[-1]'
+# The server on a free port, rate limits off: the load comes from one address at far more than
+# a player's pace.
+start_server() {
+  start "$server" --port 0 --ip-rate 0 --device-rate 0 --data-dir "$work/data" "$@"
 }
 
 # Players the server ranks: every score is above 1 but for one in a hundred million.
@@ -97,7 +75,7 @@ bench_store() {
   local name=$1
   shift
   echo "== $name"
-  start "$@"
+  start_server "$@"
   fill 0 "$small"
   measure 1 own "$small"
   local own_small=$p50 own_small_p99=$p99

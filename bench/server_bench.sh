@@ -19,34 +19,8 @@ for program in "$server" "$hello" "$beast"; do
 done
 command -v wrk >/dev/null || { echo "server_bench: wrk is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-# Starts a program that prints "listening on 127.0.0.1:N"; sets $port.
-start() {
-  local log=$work/log.$RANDOM
-  "$@" 2>"$log" &
-  pids+=($!)
-  for _ in $(seq 100); do
-    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log" | head -1)
-    [ -n "$port" ] && return 0
-    sleep 0.05
-  done
-  echo "server_bench: $1 did not start:" >&2
-  cat "$log" >&2
-  exit 1
-}
-
-stop_last() {
-  kill "${pids[-1]}" 2>/dev/null || true
-  wait "${pids[-1]}" 2>/dev/null || true
-}
+bench=server_bench
+source bench/processes.sh
 
 # Sets $rps, $p99 (ms) and $failed for one wrk run.
 load() {
