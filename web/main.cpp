@@ -144,8 +144,9 @@ class NameInput {
         const Shown now{{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y},
                         field->text()};
         if (shown != now) {
-            orbtangle_show_name_input(now.place.x, now.place.y, now.place.width, now.place.height,
-                                      now.text.c_str());
+            orbtangle_show_name_input(static_cast<double>(now.place.x), static_cast<double>(now.place.y),
+                                      static_cast<double>(now.place.width),
+                                      static_cast<double>(now.place.height), now.text.c_str());
             shown = now;
         }
     }
