@@ -71,6 +71,16 @@ struct WorldFixture : ::testing::Test {
         cam.aspect = 0.6f;
         world.setScreenSize({480, 800});
     }
+
+    // A started button of one unit at the world origin (the screen's centre), its journal empty.
+    void startButton() {
+        addCamera();
+        auto& button = world.create("Button");
+        button.addComponent<BoxCollider2D>().size = {1, 1};
+        recorder(button, "b");
+        world.step();
+        journal.clear();
+    }
 };
 
 } // namespace
@@ -413,13 +423,7 @@ TEST(Transform, ReparentingUnderOwnDescendantIsRefused) {
 }
 
 TEST_F(WorldFixture, PressDragReleaseGoToThePressedObjectWhereverReleased) {
-    addCamera();
-    auto& button = world.create("Button");
-    auto& box = button.addComponent<BoxCollider2D>();
-    box.size = {1, 1};
-    recorder(button, "b");
-    world.step();
-    journal.clear();
+    startButton();
 
     world.pointerPress({240, 400}); // centre of the screen = world origin
     world.step();
@@ -433,13 +437,7 @@ TEST_F(WorldFixture, PressDragReleaseGoToThePressedObjectWhereverReleased) {
 }
 
 TEST_F(WorldFixture, ACancelledPressEndsWithACancelInsteadOfARelease) {
-    addCamera();
-    auto& button = world.create("Button");
-    auto& box = button.addComponent<BoxCollider2D>();
-    box.size = {1, 1};
-    recorder(button, "b");
-    world.step();
-    journal.clear();
+    startButton();
 
     world.pointerPress({240, 400});
     world.step();
