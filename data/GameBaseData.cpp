@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace data {
 
@@ -412,6 +413,34 @@ PhoneBridge* GameBaseData::platformBridge() const {
     const bool knownPlatform = GameConfig::Platform == Constant::ANDROID || onIphone();
     return knownPlatform ? GameInterface() : nullptr;
 }
+
+NextGame GameBaseData::takeNextGame() {
+    if (nextGame) {
+        NextGame chosen = std::move(*nextGame);
+        nextGame.reset();
+        return chosen;
+    }
+    NextGame game;
+    game.token = std::exchange(seedAhead, std::nullopt);
+    if (PhoneBridge* client = GameInterface()) {
+        client->RequestSeed(false);
+    }
+    return game;
+}
+
+void GameBaseData::finishRankedGame(const FinishedGame& game) {
+    if (PhoneBridge* client = GameInterface()) {
+        client->SubmitRankedGame(game);
+    }
+}
+
+void GameBaseData::seedArrived(const SeedToken& token, bool daily) {
+    if (!daily) {
+        seedAhead = token;
+    }
+}
+
+void GameBaseData::seedRefused(bool /*daily*/) {}
 
 void GameBaseData::ShowLeaderBoard() {
     if (PhoneBridge* target = platformBridge()) {

@@ -1,9 +1,11 @@
 #pragma once
 #include "data/PhoneBridge.h"
+#include "data/RankedGames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,12 @@ class GameBaseData {
     int tuijian_Rate = 0;
     // Uploads the game server has acknowledged in this run: a ranking on screen asks again.
     int acknowledgedUploads = 0;
+    // The signed seed for the next game, asked for ahead so that Play never waits.
+    std::optional<SeedToken> seedAhead;
+    // Set by the menu's Daily button, a watched replay or --replay: how the next game is played.
+    std::optional<NextGame> nextGame;
+    // The game under way (or the last one) is played from a signed seed and goes to the rankings.
+    bool gameRanked = false;
 
     // Screen size and the design sizes; GameData installs its configuration first.
     virtual void InitAry(engine::Vec2 screenPixels);
@@ -147,6 +155,15 @@ class GameBaseData {
     bool enableLeaderBoard() const {
         return LeaderNum > 0;
     }
+
+    // The next game: the one set in nextGame, else a free game with the seed asked for ahead (and
+    // another one asked for), else a free game that is not ranked.
+    NextGame takeNextGame();
+    // A game played from a signed seed has ended: its replay goes to the server.
+    void finishRankedGame(const FinishedGame& game);
+    // The bridge's answers to RequestSeed.
+    void seedArrived(const SeedToken& token, bool daily);
+    void seedRefused(bool daily);
 
     // Forwarded to the bridge according to GameConfig::Platform.
     void ShowLeaderBoard();

@@ -1,4 +1,6 @@
 #pragma once
+#include "data/RankedGames.h"
+
 #include <string>
 
 namespace data {
@@ -31,6 +33,11 @@ class PhoneBridge {
     // The progress upload: best score, gems and both level record strings.
     virtual void SaveLeveStarAndScore(int score, const std::string& stardata,
                                       const std::string& scoredata) = 0;
+    // Asks for a signed seed (the day's challenge with `daily`); the answer goes to the game data:
+    // GameBaseData::seedArrived, or seedRefused when none comes.
+    virtual void RequestSeed(bool daily) = 0;
+    // Sends a ranked game's replay for the server to play again and rank.
+    virtual void SubmitRankedGame(const FinishedGame& game) = 0;
 };
 
 } // namespace data

@@ -138,6 +138,10 @@ bool PhoneInterface::enableConnectService() {
     return true;
 }
 
+void PhoneInterface::RequestSeed(bool /*daily*/) {}
+
+void PhoneInterface::SubmitRankedGame(const data::FinishedGame& /*game*/) {}
+
 void PhoneInterface::RequestGameData() {
     if (enableConnectService()) {
         GET();

@@ -55,6 +55,8 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data:
     // --- the game server --------------------------------------------------------------------
     // The progress request (register the device, restore the best score and level records).
     void RequestGameData() override;
+    void RequestSeed(bool daily) override;
+    void SubmitRankedGame(const data::FinishedGame& game) override;
     // The configuration request; ends with Event_UpdateComplete for "success" and "error" replies.
     void UpdateOnlineConfig();
     // The progress upload: best score, gems and both level record strings.

@@ -38,6 +38,8 @@ class MockBridge : public engine::Object, public data::PhoneBridge {
     MOCK_METHOD(void, RequestGameData, (), (override));
     MOCK_METHOD(void, SaveLeveStarAndScore,
                 (int score, const std::string& stardata, const std::string& scoredata), (override));
+    MOCK_METHOD(void, RequestSeed, (bool daily), (override));
+    MOCK_METHOD(void, SubmitRankedGame, (const data::FinishedGame& game), (override));
 };
 
 // 5 March, 10:00:00: GetTimes() gives 8244000.
