@@ -1,5 +1,6 @@
 #include "engine/io/HttpTransfer.h"
 
+#include "engine/CodePages.h"
 #include "engine/Log.h"
 #include "engine/core/AppInfo.h"
 
@@ -42,6 +43,9 @@ template <class Function> bool bind(void* library, const char* name, Function& f
 }
 
 std::optional<CurlApi> openCurl() {
+    // Loading curl and its TLS libraries, then setting them up, each make megabytes of their
+    // code resident at once: what came before goes first, so the steps do not add up.
+    CodePages::release();
     void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         Log::write(std::string("no HTTP: ") + dlerror());
@@ -90,7 +94,9 @@ class CurlMulti {
   private:
     explicit CurlMulti(const CurlApi* opened) : api(opened) {
         if (api) {
+            CodePages::release();
             api->global_init(CURL_GLOBAL_DEFAULT);
+            CodePages::release();
             multi = api->multi_init();
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/sdl/WindowBackend.h"
 
+#include "engine/CodePages.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/io/Files.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Without vsync (the software fallback) frames are paced to this rate instead.
 constexpr Uint32 FallbackFrameMs = 16;
+// How long code and read-only data not touched since may stay resident: start-up's and a finished
+// transfer's pages go within it, the frame's own come straight back.
+constexpr Uint32 CodePagesKeptMs = 5000;
 
 SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
     if (SDL_Renderer* gpu =
@@ -246,12 +250,22 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
             fitFrame();
         }
         scene.step();
+        releaseCodePagesNowAndThen(started);
         const Uint32 spent = SDL_GetTicks() - started;
         if (!vsync && spent < FallbackFrameMs) {
             SDL_Delay(FallbackFrameMs - spent);
         }
     }
     return true;
+}
+
+// Start-up's pages go as soon as the first frame is on the screen, the rest now and then.
+void WindowBackend::releaseCodePagesNowAndThen(Uint32 now) {
+    if (!firstFrameShown || now - codePagesReleasedAt >= CodePagesKeptMs) {
+        firstFrameShown = true;
+        codePagesReleasedAt = now;
+        CodePages::release();
+    }
 }
 
 float WindowBackend::outputScale() const {

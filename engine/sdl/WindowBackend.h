@@ -89,6 +89,7 @@ class WindowBackend : public FrameDrawer {
     void restoreWindowed();
     void setIcon();
     void drawBars();
+    void releaseCodePagesNowAndThen(Uint32 now);
     SDL_Texture* loadBar(const std::filesystem::path& art) const;
 
     World& scene;
@@ -108,6 +109,8 @@ class WindowBackend : public FrameDrawer {
     SDL_Texture* trailingBar = nullptr;
     bool barsLoaded = false;
     bool iconSet = false;
+    bool firstFrameShown = false;
+    Uint32 codePagesReleasedAt = 0;
     bool captureWanted = false;
     std::optional<Image> captured;
 };
