@@ -148,8 +148,9 @@ bool GlPainter::needsUpload(const Texture& texture) const {
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
-// Textures drawn for the first time are decoded together, then every item's triangles are
-// unrolled into the frame's buffer and grouped into batches.
+// Textures drawn for the first time go to WebGL one by one as they are decoded, so the heap holds
+// one decoded picture at a time (WebAssembly's memory never shrinks back from a peak); then every
+// item's triangles are unrolled into the frame's buffer and grouped into batches.
 void GlPainter::collect(const DrawList& list) {
     std::vector<const Texture*> fresh;
     for (const DrawItem& item : list.items()) {
@@ -157,7 +158,7 @@ void GlPainter::collect(const DrawList& list) {
             fresh.push_back(item.texture);
         }
     }
-    Texture::decodeTogether(fresh, scale);
+    Texture::decodeEach(fresh, scale, [&](std::size_t i, Image decoded) { upload(*fresh[i], decoded); });
 
     streamed.clear();
     batches.clear();
@@ -180,23 +181,26 @@ GLuint GlPainter::textureFor(const Texture* texture) {
     if (!texture) {
         return white;
     }
-    Texture::UploadSlot& slot = texture->uploadSlot();
     if (needsUpload(*texture)) {
-        slot.upload.reset();
-        // The nearest set as it is: the GPU scales it the rest of the way as it draws.
-        const Image& image = texture->imageNear(scale);
-        if (image.width > 0 && image.height > 0) {
-            slot.upload = std::make_unique<GlUpload>(
-                makeTexture(image.width, image.height, image.rgba.data(), texture->smooth), alive);
-            // WebGL keeps its own copy now.
-            texture->releasePixels();
-        }
-        slot.ownerId = id;
-        slot.version = texture->version();
-        slot.outputScale = scale;
+        upload(*texture, texture->imageNear(scale));
+        // WebGL keeps its own copy now.
+        texture->releasePixels();
     }
-    const auto* upload = static_cast<const GlUpload*>(slot.upload.get());
-    return upload ? upload->texture : 0;
+    const auto* made = static_cast<const GlUpload*>(texture->uploadSlot().upload.get());
+    return made ? made->texture : 0;
+}
+
+// The nearest set as it is: the GPU scales it the rest of the way as it draws.
+void GlPainter::upload(const Texture& texture, const Image& image) {
+    Texture::UploadSlot& slot = texture.uploadSlot();
+    slot.upload.reset();
+    if (image.width > 0 && image.height > 0) {
+        slot.upload = std::make_unique<GlUpload>(
+            makeTexture(image.width, image.height, image.rgba.data(), texture.smooth), alive);
+    }
+    slot.ownerId = id;
+    slot.version = texture.version();
+    slot.outputScale = scale;
 }
 
 void GlPainter::paint(const DrawList& list, const Viewport& viewport, int outputWidth, int outputHeight,

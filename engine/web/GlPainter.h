@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/io/Image.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Letterbox.h"
 
@@ -48,6 +49,7 @@ class GlPainter {
     bool needsUpload(const Texture& texture) const;
     void collect(const DrawList& list);
     GLuint textureFor(const Texture* texture);
+    void upload(const Texture& texture, const Image& image);
     void drawBatch(const Batch& batch, const Viewport& viewport, int outputHeight);
     void scissor(const PixelRect& part, const Viewport& viewport, int outputHeight);
 
