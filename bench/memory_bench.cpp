@@ -88,11 +88,17 @@ double peakResidentBytes() {
 }
 
 // Resident bytes of anonymous mappings (the heap's arenas, its mapped blocks, stacks): what is
-// not a file's.
-double anonymousResidentBytes() {
+// not a file's; and of the program's own file, its code and data.
+struct ResidentKinds {
+    double anonymous = 0;
+    double program = 0;
+};
+
+ResidentKinds residentKinds() {
+    const std::string program = std::filesystem::canonical("/proc/self/exe").string();
     std::ifstream smaps("/proc/self/smaps");
-    double bytes = 0;
-    bool anonymous = false;
+    ResidentKinds kinds;
+    double* counted = nullptr;
     for (std::string line; std::getline(smaps, line);) {
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
             line.find(' ') != std::string::npos && line.find('-') < line.find(' ')) {
@@ -100,12 +106,13 @@ double anonymousResidentBytes() {
             std::istringstream fields(line);
             std::string range, perms, offset, device, inode, path;
             fields >> range >> perms >> offset >> device >> inode >> path;
-            anonymous = path.empty() || path == "[heap]";
-        } else if (anonymous && line.starts_with("Rss:")) {
-            bytes += std::atof(line.c_str() + 4) * 1024;
+            const bool anonymous = path.empty() || path == "[heap]";
+            counted = anonymous ? &kinds.anonymous : path == program ? &kinds.program : nullptr;
+        } else if (counted && line.starts_with("Rss:")) {
+            *counted += std::atof(line.c_str() + 4) * 1024;
         }
     }
-    return bytes;
+    return kinds;
 }
 
 // Where the resident bytes go at one moment, in MB. The allocator's slack is what the anonymous
@@ -113,7 +120,8 @@ double anonymousResidentBytes() {
 std::map<std::string, double> breakdownNow() {
     const struct mallinfo2 heap = mallinfo2();
     const double resident = residentBytes();
-    const double anonymous = anonymousResidentBytes();
+    const ResidentKinds kinds = residentKinds();
+    const double anonymous = kinds.anonymous;
     const double textures = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::DrawnTextures));
     const double originals = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::Originals));
     const double sound = static_cast<double>(engine::MemoryTally::now(engine::MemoryUse::Sound));
@@ -126,6 +134,7 @@ std::map<std::string, double> breakdownNow() {
         {"other_heap_MB", megabytes(inUse - textures - originals - sound)},
         {"allocator_slack_MB", megabytes(anonymous - inUse)},
         {"files_MB", megabytes(resident - anonymous)},
+        {"files_program_MB", megabytes(kinds.program)},
     };
 }
 
@@ -199,6 +208,16 @@ std::map<std::string, double> figuresOf(const std::string& output) {
     return figures;
 }
 
+// The bytes of the plain program's textures: four a pixel at each drawn size.
+double drawnTextureBytes(const std::filesystem::path& sizes) {
+    std::ifstream in(sizes);
+    double bytes = 0;
+    for (double width = 0, height = 0; in >> width >> height;) {
+        bytes += width * height * 4;
+    }
+    return bytes;
+}
+
 std::filesystem::path besideThis(const std::filesystem::path& relative) {
     return thisProgram().parent_path() / relative;
 }
@@ -230,6 +249,10 @@ void BM_PeakMemoryBesidePlainSdl(benchmark::State& state) {
     state.counters["seconds"] = static_cast<double>(runSeconds());
     state.counters["breakdown_peak_MB"] = breakdown.peakMb;
     state.counters["plain_sdl_MB"] = plain.peakMb;
+    state.counters["plain_textures_MB"] = megabytes(drawnTextureBytes(sizes));
+    for (const auto& [name, value] : figuresOf(plain.output)) {
+        state.counters["plain_" + name] = value;
+    }
     state.counters["peak_MB"] = game.peakMb;
     state.counters["x_plain_sdl"] = game.peakMb / plain.peakMb;
     state.counters["ratio"] = game.peakMb / (Bound * plain.peakMb);

@@ -43,6 +43,22 @@ SDL_Texture* filledTexture(SDL_Renderer* renderer, Size size) {
     return texture;
 }
 
+// With every texture made and drawn, where its resident bytes are: the heap's and the files'.
+void printResidentKinds() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            long kb = 0;
+            if (std::sscanf(line, "RssAnon: %ld", &kb) == 1) {
+                std::printf("anon_MB %.2f\n", static_cast<double>(kb) / 1024);
+            } else if (std::sscanf(line, "RssFile: %ld", &kb) == 1) {
+                std::printf("files_MB %.2f\n", static_cast<double>(kb) / 1024);
+            }
+        }
+        std::fclose(status);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +86,7 @@ int main(int argc, char** argv) {
     }
     SDL_RenderPresent(renderer);
     std::printf("textures %zu\n", textures.size());
+    printResidentKinds();
     for (SDL_Texture* texture : textures) {
         SDL_DestroyTexture(texture);
     }
