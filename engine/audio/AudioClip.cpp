@@ -1,7 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/Log.h"
-#include "engine/io/Files.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,9 +35,12 @@ struct Format {
     int bitsPerSample = 0;
 };
 
+// Where a WAV file's chunks lie: its format, and the place of its samples (not read here, so a
+// long one is never held).
 struct Chunks {
     std::optional<Format> format;
-    std::span<const std::uint8_t> data;
+    std::size_t dataOffset = 0;
+    std::size_t dataSize = 0;
     bool hasData = false;
 };
 
@@ -55,26 +57,30 @@ Format readFormat(std::span<const std::uint8_t> chunk) {
     return f;
 }
 
-// Walks the RIFF chunks; an error text on failure.
-std::string readChunks(std::span<const std::uint8_t> bytes, Chunks& out) {
-    if (bytes.size() < 12 || !tagIs(bytes, 0, "RIFF") || !tagIs(bytes, 8, "WAVE")) {
+// Walks the RIFF chunks of `total` bytes, each header read through `read(at, count)` (fewer bytes
+// when they cannot be read); an error text on failure.
+template <typename Read> std::string readChunks(std::size_t total, const Read& read, Chunks& out) {
+    const std::vector<std::uint8_t> head = read(0, 12);
+    if (head.size() < 12 || !tagIs(head, 0, "RIFF") || !tagIs(head, 8, "WAVE")) {
         return "not a WAV file";
     }
     std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        const std::size_t size = u32(bytes, at + 4);
+    while (at + 8 <= total) {
+        const std::vector<std::uint8_t> header = read(at, 8);
         const std::size_t body = at + 8;
-        if (size > bytes.size() - body) {
+        const std::size_t size = header.size() == 8 ? u32(header, 4) : total;
+        if (size > total - body) {
             return "truncated chunk";
         }
-        const auto chunk = bytes.subspan(body, size);
-        if (tagIs(bytes, at, "fmt ")) {
-            if (size < 16) {
+        if (tagIs(header, 0, "fmt ")) {
+            const std::vector<std::uint8_t> chunk = read(body, std::min<std::size_t>(size, 26));
+            if (size < 16 || chunk.size() < 16) {
                 return "short format chunk";
             }
             out.format = readFormat(chunk);
-        } else if (tagIs(bytes, at, "data")) {
-            out.data = chunk;
+        } else if (tagIs(header, 0, "data")) {
+            out.dataOffset = body;
+            out.dataSize = size;
             out.hasData = true;
         }
         at = body + size + (size & 1); // chunks are padded to even sizes
@@ -86,6 +92,27 @@ std::string readChunks(std::span<const std::uint8_t> bytes, Chunks& out) {
         return "no data chunk";
     }
     return {};
+}
+
+// Reads of a span of bytes, as readChunks asks for them.
+auto spanReader(std::span<const std::uint8_t> bytes) {
+    return [bytes](std::size_t at, std::size_t count) {
+        const std::size_t from = std::min(at, bytes.size());
+        const auto part = bytes.subspan(from, std::min(count, bytes.size() - from));
+        return std::vector<std::uint8_t>(part.begin(), part.end());
+    };
+}
+
+// Reads of an open file, as readChunks asks for them.
+auto fileReader(std::ifstream& file) {
+    return [&file](std::size_t at, std::size_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(at));
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+        return bytes;
+    };
 }
 
 std::string unsupported(const Format& f) {
@@ -188,31 +215,37 @@ std::vector<float> AudioClip::samples() const {
     return all;
 }
 
-// Mapped rather than read: only the header's pages are read for a streamed clip, and a held
-// clip's samples are copied once anyway.
+// Only the chunks' headers are read for a streamed clip: its samples are never all in memory at
+// once (a browser's file system would copy a mapped file whole into the heap).
 std::shared_ptr<const AudioClip> AudioClip::load(const std::filesystem::path& file,
                                                  std::size_t streamedBytes) {
-    const auto mapped = Files::map(file);
-    if (!mapped) {
-        return failed(file.stem().string(), file.string(), "cannot open the file");
-    }
     std::string name = file.stem().string();
-    const std::span<const std::uint8_t> bytes = mapped->bytes();
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const std::uintmax_t total = std::filesystem::file_size(file, ec);
+    if (!in || ec) {
+        return failed(std::move(name), file.string(), "cannot open the file");
+    }
+    const auto read = fileReader(in);
     Chunks chunks;
-    if (std::string error = readChunks(bytes, chunks); !error.empty()) {
-        return failed(name, file.string(), error);
+    if (std::string error = readChunks(static_cast<std::size_t>(total), read, chunks); !error.empty()) {
+        return failed(std::move(name), file.string(), error);
     }
     const Format& f = *chunks.format;
     if (std::string error = unsupported(f); !error.empty()) {
-        return failed(name, file.string(), error);
+        return failed(std::move(name), file.string(), error);
     }
-    if (chunks.data.size() <= streamedBytes) {
-        return decode(std::move(name), f, chunks.data);
+    if (chunks.dataSize <= streamedBytes) {
+        const std::vector<std::uint8_t> data = read(chunks.dataOffset, chunks.dataSize);
+        if (data.size() != chunks.dataSize) {
+            return failed(std::move(name), file.string(), "truncated chunk");
+        }
+        return decode(std::move(name), f, data);
     }
-    const auto offset = static_cast<std::size_t>(chunks.data.data() - bytes.data());
-    const std::size_t frames = chunks.data.size() / frameBytesOf(f);
-    return std::shared_ptr<const AudioClip>(new AudioClip(
-        std::move(name), Stream{file, offset, f.encoding == FormatPcm}, frames, f.sampleRate, f.channels));
+    const std::size_t frames = chunks.dataSize / frameBytesOf(f);
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), Stream{file, chunks.dataOffset, f.encoding == FormatPcm}, frames,
+                      f.sampleRate, f.channels));
 }
 
 AudioClip::Reader::Reader(const AudioClip& read) : clip(read) {
@@ -255,14 +288,14 @@ void AudioClip::Reader::readBlockAt(std::size_t frame) {
 
 std::shared_ptr<const AudioClip> AudioClip::fromWav(std::string name, std::span<const std::uint8_t> bytes) {
     Chunks chunks;
-    if (std::string error = readChunks(bytes, chunks); !error.empty()) {
+    if (std::string error = readChunks(bytes.size(), spanReader(bytes), chunks); !error.empty()) {
         return failed(name, name, error);
     }
     const Format& f = *chunks.format;
     if (std::string error = unsupported(f); !error.empty()) {
         return failed(name, name, error);
     }
-    return decode(std::move(name), f, chunks.data);
+    return decode(std::move(name), f, bytes.subspan(chunks.dataOffset, chunks.dataSize));
 }
 
 } // namespace engine

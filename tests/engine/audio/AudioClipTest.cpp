@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 using wavtest::Wav;
@@ -74,13 +75,25 @@ TEST(AudioClip, BadFilesGiveAnEmptyClipAndALogLine) {
         {"three channels", Wav(1, 3).pcm16({1, 2, 3}).bytes()},
         {"24-bit", Wav(1, 1, 44100, 24).bytes()},
     };
-    for (const auto& [label, bytes] : cases) {
-        SCOPED_TRACE(label);
+    // From memory, and from a file both held and streamed: each reads the chunks its own way.
+    const testsupport::ScratchFolder folder("audio-clip-bad");
+    const auto fromFile = [&](const std::vector<std::uint8_t>& bytes, std::size_t streamedBytes) {
+        std::ofstream(folder / "broken.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return AudioClip::load(folder / "broken.wav", streamedBytes);
+    };
+    const auto expectRefused = [](const std::function<std::shared_ptr<const AudioClip>()>& make) {
         LogCapture log;
-        auto clip = AudioClip::fromWav("broken", bytes);
+        const auto clip = make();
         EXPECT_TRUE(clip->empty());
         EXPECT_EQ(clip->name(), "broken");
         EXPECT_TRUE(log.contains("broken"));
+    };
+    for (const auto& [label, bytes] : cases) {
+        SCOPED_TRACE(label);
+        expectRefused([&] { return AudioClip::fromWav("broken", bytes); });
+        expectRefused([&] { return fromFile(bytes, AudioClip::StreamedBytes); });
+        expectRefused([&] { return fromFile(bytes, 0); });
     }
 }
 
