@@ -41,6 +41,7 @@ const std::vector<ControlField>& fields() {
         field("PlayButton", &pages::MenuPage::PlayButton),
         field("HelpButton", &pages::MenuPage::HelpButton),
         field("HighButton", &pages::MenuPage::HighButton),
+        field("DailyButton", &pages::MenuPage::DailyButton),
         field("BackButtom", &pages::HelpPage::BackButtom),
         field("PalyButtom", &pages::HelpPage::PalyButtom),
         field("BackButtom", &pages::HighPage::BackButtom),

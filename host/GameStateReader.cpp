@@ -9,6 +9,7 @@
 #include "host/ControlFields.h"
 #include "host/DesignSpace.h"
 #include "host/LeaderboardOverlay.h"
+#include "pages/MenuPage.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
 #include "sound/SoundBase.h"
@@ -73,6 +74,19 @@ nlohmann::json leaderboardRows(const LeaderboardOverlay& board) {
         rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
     }
     return rows;
+}
+
+nlohmann::json nextGameState(const data::NextGame& next) {
+    constexpr const char* Kinds[] = {"free", "daily", "watch"};
+    nlohmann::json state{{"kind", Kinds[static_cast<int>(next.kind)]}, {"ranked", next.token.has_value()}};
+    if (const auto seed = next.token ? std::optional(next.token->seed) : next.seed) {
+        state["seed"] = std::to_string(*seed);
+    }
+    if (next.kind == data::GameKind::Watch) {
+        state["player"] = next.player;
+        state["replayBytes"] = next.replay.size();
+    }
+    return state;
 }
 
 // The music manager's loop is sounding and not muted.
@@ -218,6 +232,14 @@ nlohmann::json GameStateReader::state() const {
                          {"movable", s->movable},
                          {"board", s->board},
                          {"busy", s->busy}};
+    }
+    const GameData& data = GameData::getInstance();
+    reply["gameRanked"] = data.gameRanked;
+    if (data.nextGame) {
+        reply["nextGame"] = nextGameState(*data.nextGame);
+    }
+    if (const auto* menu = dynamic_cast<const pages::MenuPage*>(currentPage())) {
+        reply["daily"] = menu->dailyCaption();
     }
     if (const LeaderboardOverlay* board = leaderboard()) {
         reply["leaderboard"] = leaderboardRows(*board);

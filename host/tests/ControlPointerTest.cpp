@@ -243,6 +243,17 @@ void takesAName(Player& p, const json&) {
     EXPECT_EQ(p.inProcess().send({{"cmd", "prefs"}})["prefs"]["PlayerName"], "Ann");
 }
 
+// Without a game server the Daily button says so and the menu stays.
+void saysOffline(Player& p, const json&) {
+    p.step(Second);
+    const json state = p.state();
+    EXPECT_EQ(state["page"], "MenuPage");
+    EXPECT_EQ(state["daily"], "Offline");
+    EXPECT_FALSE(state.contains("nextGame"));
+    p.step(3 * Second);
+    EXPECT_EQ(p.state()["daily"], "Daily");
+}
+
 struct PointerCase {
     std::string place;
     std::string control;
@@ -259,6 +270,7 @@ const std::vector<PointerCase>& pointerCases() {
         {"MenuPage", "PlayButton", menu, opens("MainPage")},
         {"MenuPage", "HelpButton", menu, opens("HelpPage")},
         {"MenuPage", "HighButton", menu, opens("HighPage")},
+        {"MenuPage", "DailyButton", menu, saysOffline},
         {"MenuPage", "SoundBtn", menu, switchesSound},
         {"MenuPage", "RankBtn", menu, opens("LeaderboardOverlay")},
         {"HelpPage", "BackButtom", help, opens("MenuPage")},
