@@ -71,7 +71,11 @@ const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_
 nlohmann::json leaderboardRows(const LeaderboardOverlay& board) {
     nlohmann::json rows = nlohmann::json::array();
     for (const LeaderboardEntry& row : board.rows()) {
-        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
+        nlohmann::json shown{{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}};
+        if (!row.replay.empty()) {
+            shown["replay"] = row.replay;
+        }
+        rows.push_back(std::move(shown));
     }
     return rows;
 }
@@ -243,6 +247,9 @@ nlohmann::json GameStateReader::state() const {
     }
     if (const LeaderboardOverlay* board = leaderboard()) {
         reply["leaderboard"] = leaderboardRows(*board);
+        reply["leaderboardBoard"] = board->board() == LeaderboardOverlay::Board::Daily ? "daily" : "allTime";
+        reply["leaderboardNotice"] = board->notice();
+        reply["leaderboardStreak"] = board->streakLine();
         if (const NameField* name = board->NameBox.get()) {
             reply["nameBox"] = {
                 {"editing", name->editing()}, {"text", name->text()}, {"message", name->message()}};

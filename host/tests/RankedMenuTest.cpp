@@ -1,6 +1,9 @@
 // The menu's part of ranked games against a real server: the seed asked for ahead, and the
 // Daily button pressed where it is drawn.
+#include "data/GameData.h"
 #include "host/GameStateReader.h"
+#include "host/LeaderboardOverlay.h"
+#include "host/ServerRanking.h"
 #include "host/tests/RankedServer.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/InProcessGame.h"
@@ -91,6 +94,54 @@ TEST_F(RankedMenuTest, TheDaysSecondAttemptIsPlayedUnranked) {
         EXPECT_EQ(now["nextGame"]["ranked"], false);
     }
     EXPECT_EQ(now["gameRanked"], false);
+}
+
+TEST_F(RankedMenuTest, TheDailyTabShowsTheDaysBoardWithThePlayersStreak) {
+    server.answer("/leaderboard", R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false}]})");
+    onTheMenu();
+    // The device's id is the game's once it has started.
+    server.answer("/leaderboard?appId=53&limit=10&around=" + data::GameData::getInstance().Phone_UUID +
+                      "&day=" + utcDay(std::chrono::system_clock::now()),
+                  R"({"entries":[{"rank":1,"name":"Bo","score":700,"you":true}],"day":"x","streak":4})");
+    pressWhereDrawn("RankBtn");
+    ASSERT_TRUE(stepUntil([&] {
+        return state()["leaderboard"].size() == 1 && state()["leaderboard"][0]["name"] == "Ada";
+    })) << state().dump()
+        << server.seen("leaderboard").size();
+    pressWhereDrawn("DailyTab");
+    ASSERT_TRUE(stepUntil([&] { return state()["leaderboard"][0]["name"] == "Bo"; }))
+        << state().dump() << ::testing::PrintToString(server.seen("leaderboard"));
+    const json now = state();
+    EXPECT_EQ(now["leaderboardBoard"], "daily");
+    EXPECT_EQ(now["leaderboardStreak"], "Your streak: 4 days");
+    // Over the menu no game is under way to be ranked or not.
+    EXPECT_EQ(now["leaderboardNotice"], "");
+}
+
+TEST_F(RankedMenuTest, AReplayTheServerDoesNotHaveLeavesTheBoardOpenWithAWord) {
+    server.answer("/leaderboard",
+                  R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false,"replay":"gone"}]})");
+    onTheMenu();
+    pressWhereDrawn("RankBtn");
+    ASSERT_TRUE(stepUntil([&] { return state()["leaderboard"][0]["name"] == "Ada"; }));
+    pressWhereDrawn("Watch");
+    ASSERT_TRUE(stepUntil([&] { return state()["leaderboardNotice"] != ""; }));
+    EXPECT_EQ(state()["leaderboardNotice"], LeaderboardOverlay::NoReplay);
+    EXPECT_THAT(server.seen("/replay?id=gone"), SizeIs(1));
+    EXPECT_EQ(state()["page"], "MenuPage");
+}
+
+TEST_F(RankedMenuTest, AnUnrankedGameSaysSoOnTheBoard) {
+    onTheMenu();
+    pressWhereDrawn("PlayButton");
+    ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MainPage"; }));
+    game.step(2 * Second);
+    data::GameData::getInstance().gameRanked = false;
+    pressWhereDrawn("PausedButton");
+    game.step(Second);
+    pressWhereDrawn("Rank");
+    game.step(Second);
+    EXPECT_EQ(state()["leaderboardNotice"], LeaderboardOverlay::NotRanked);
 }
 
 } // namespace

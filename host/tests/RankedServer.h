@@ -13,8 +13,13 @@ namespace orbtangle::testing {
 // ("/leaderboard", "/replay"), chosen by the query when one is set for the whole target.
 class RankedServer {
   public:
-    RankedServer()
-        : http([this](const engine::iotest::ReceivedRequest& request) { return answer(request); }) {}
+    // `served`: bodies by path or kind beyond the seeds and the ranking every server gives.
+    explicit RankedServer(const std::map<std::string, std::string>& served = {})
+        : http([this](const engine::iotest::ReceivedRequest& request) { return answer(request); }) {
+        for (const auto& [key, body] : served) {
+            answer(key, body);
+        }
+    }
 
     // "http://127.0.0.1:PORT/": one origin, as the game is given it with --server.
     std::string address() const { return http.url("/"); }

@@ -1,7 +1,7 @@
+#include "game/rules/Play.h"
 #include "engine/Random.h"
 #include "game/rules/HintPlayer.h"
 #include "game/rules/MoveFinder.h"
-#include "game/rules/Play.h"
 
 #include <gtest/gtest.h>
 

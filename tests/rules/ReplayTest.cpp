@@ -1,5 +1,5 @@
-#include "game/rules/HintPlayer.h"
 #include "game/rules/Replay.h"
+#include "game/rules/HintPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,8 @@ TEST(ReplayFormat, DecodingIsStrict) {
         {"cut inside a pause", header() + bytes({0x05, 0x01, 0x80}), "ends inside an event"},
         {"a longer varint than needed", header() + bytes({0x85, 0x00, 0x89}) + end, "shortest form"},
         {"ticks past two hours", header() + bytes({0x81, 0x80, 0x80, 0x01, 0x89}) + end, "out of range"},
-        {"a pause of days", header() + bytes({0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + end, "out of range"},
+        {"a pause of days", header() + bytes({0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + end,
+         "out of range"},
         {"row 0", header() + bytes({0x00, 0x81}) + end, "outside the board"},
         {"step 0", header() + bytes({0x00, 0x88}) + end, "outside the board"},
         {"step 7", header() + bytes({0x00, 0x8F}) + end, "outside the board"},
@@ -144,9 +145,7 @@ TEST(ReplayAgreement, TamperedReplaysAreRefused) {
          },
          "no group"},
         {"two rolls swapped",
-         [](Replay& r) {
-             std::swap(r.events[rollIndex(r, 4)].roll, r.events[rollIndex(r, 5)].roll);
-         },
+         [](Replay& r) { std::swap(r.events[rollIndex(r, 4)].roll, r.events[rollIndex(r, 5)].roll); },
          "roll"},
         {"time going back",
          [](Replay& r) { r.events[rollIndex(r, 6)].tick = r.events[rollIndex(r, 5)].tick - 1; }, "back"},
