@@ -8,6 +8,8 @@
 #include "data/GameData.h"
 #include "engine/core/World.h"
 
+#include <utility>
+
 using data::GameConfig;
 using data::GameData;
 
@@ -43,6 +45,7 @@ void MenuPage::OnInit(std::int32_t pageIndex) {
     writeCaption(HighTxt.get(), "HighScore", "font1", caption);
     writeDailyCaption(DailyCaption);
     data.askSeedAhead();
+    watchOnOpen = data.nextGame && data.nextGame->kind == data::GameKind::Watch;
 }
 
 void MenuPage::writeDailyCaption(const char* text) {
@@ -81,6 +84,12 @@ void MenuPage::DailyHandle() {
 void MenuPage::onUpdate() {
     FrontPage::onUpdate();
     GameData& data = GameData::getInstance();
+    if (std::exchange(watchOnOpen, false)) {
+        if (auto* stageNow = stage()) {
+            stageNow->GoToPage(GameConfig::MAIN_INDEX);
+        }
+        return;
+    }
     const double now = world().clock().now();
     if (offlineUntil && now >= *offlineUntil) {
         offlineUntil.reset();

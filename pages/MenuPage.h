@@ -8,7 +8,8 @@ namespace pages {
 
 // The first page: title art, Play / Help / HighScore / Daily, the sound and rank buttons. While it
 // shows, a seed for the next game is asked for ahead; Daily waits for the day's seed and then
-// leads to the game page, or says in a word that no server answered and stays.
+// leads to the game page, or says in a word that no server answered and stays. A replay given
+// to watch before the menu opened is played at once.
 class MenuPage : public FrontPage {
   public:
     MenuPage();
@@ -50,6 +51,8 @@ class MenuPage : public FrontPage {
 
     std::string dailyShown;
     bool waitingForDay = false;
+    // A replay to watch was waiting when the menu opened (the desktop's --replay).
+    bool watchOnOpen = false;
     // When the Daily button's caption goes back from OfflineCaption; none while it shows Daily.
     std::optional<double> offlineUntil;
 };
