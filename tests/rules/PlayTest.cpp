@@ -142,6 +142,24 @@ TEST(Play, APassedLevelAddsTheTicksLeftAndWaitsForTheNextLevel) {
     EXPECT_FALSE(play.busy());
 }
 
+TEST(Play, ADeadBoardIsDealtAfreshAtTheNextTick) {
+    Play play(8);
+    Board dead;
+    for (int no = 1; no <= CellCount; ++no) {
+        const int row = rowOf(no);
+        const int col = colOf(no);
+        dead.setBlock(no, 1 + (2 * row + col) % 5);
+    }
+    ASSERT_FALSE(getHint(dead).has_value());
+    play.arrange(dead);
+    EXPECT_FALSE(play.movable());
+    const TickNews news = play.tick();
+    EXPECT_TRUE(news.dealt);
+    EXPECT_NE(play.board(), dead);
+    EXPECT_EQ(play.movable(), getHint(play.board()).has_value());
+    EXPECT_TRUE(play.arranged());
+}
+
 TEST(Play, TheRulesDrawFromTheirOwnGenerator) {
     engine::Random::shared().reseed(1);
     const HintGame first = playWithHints(42);
