@@ -152,6 +152,9 @@ std::optional<GameSnapshot> GameStateReader::game() const {
     s.movable = page->movable();
     s.board = page->getBlocks().faces;
     s.busy = page->busy();
+    s.seed = page->rulesGame().seed();
+    s.watching = page->watching();
+    s.watchSpeed = page->watchSpeed();
     return s;
 }
 
@@ -235,10 +238,14 @@ nlohmann::json GameStateReader::state() const {
                          {"gamepause", s->gamepause},
                          {"movable", s->movable},
                          {"board", s->board},
-                         {"busy", s->busy}};
+                         {"busy", s->busy},
+                         {"seed", std::to_string(s->seed)},
+                         {"watching", s->watching},
+                         {"watchSpeed", s->watchSpeed}};
     }
     const GameData& data = GameData::getInstance();
     reply["gameRanked"] = data.gameRanked;
+    reply["seedAhead"] = data.seedAhead.has_value();
     if (data.nextGame) {
         reply["nextGame"] = nextGameState(*data.nextGame);
     }

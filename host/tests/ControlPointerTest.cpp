@@ -304,10 +304,9 @@ void watchesTheReplay(Player& p, const json&) {
     ASSERT_TRUE(p.waitFor("MainPage", 20 * Second)) << "shows " << p.place();
     const json state = p.state();
     EXPECT_FALSE(state.contains("leaderboard"));
-    if (state.contains("nextGame")) {
-        EXPECT_EQ(state["nextGame"]["kind"], "watch");
-        EXPECT_EQ(state["nextGame"]["player"], "Ada");
-    }
+    EXPECT_FALSE(state.contains("nextGame"));
+    EXPECT_EQ(state["game"]["watching"], true);
+    EXPECT_EQ(state["game"]["seed"], "42");
 }
 
 struct PointerCase {

@@ -1,11 +1,13 @@
 // The menu's part of ranked games against a real server: the seed asked for ahead, and the
 // Daily button pressed where it is drawn.
 #include "data/GameData.h"
+#include "game/rules/Replay.h"
 #include "host/GameStateReader.h"
 #include "host/LeaderboardOverlay.h"
 #include "host/ServerRanking.h"
 #include "host/tests/RankedServer.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/Bot.h"
 #include "tools/InProcessGame.h"
 
 #include <gmock/gmock.h>
@@ -44,6 +46,12 @@ class RankedMenuTest : public ::testing::Test {
         game.send({{"cmd", "release"}});
         game.step(1);
     }
+    // The game page has begun its game (it takes the game data's next game as it does).
+    bool gameBegun() {
+        const json now = state();
+        return now["page"] == "MainPage" && now.contains("game") && now["game"]["level"] >= 1 &&
+               !now.contains("nextGame");
+    }
     void onTheMenu() {
         ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MenuPage"; }));
         game.step(Second);
@@ -67,17 +75,12 @@ TEST_F(RankedMenuTest, DailyPlaysTheDaysDealOnceItsSeedComes) {
                            R"("day":"2027-01-03","ranked":true,"streak":1})");
     onTheMenu();
     pressWhereDrawn("DailyButton");
-    ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MainPage"; })) << state().dump();
+    ASSERT_TRUE(stepUntil([&] { return gameBegun(); })) << state().dump();
     EXPECT_THAT(server.seen("daily=1"), SizeIs(1));
     const json now = state();
-    // The game page takes the day's game as it starts; until then it waits in nextGame.
-    if (now.contains("nextGame")) {
-        EXPECT_EQ(now["nextGame"]["kind"], "daily");
-        EXPECT_EQ(now["nextGame"]["seed"], "88");
-        EXPECT_EQ(now["nextGame"]["ranked"], true);
-    } else {
-        EXPECT_EQ(now["gameRanked"], true);
-    }
+    EXPECT_FALSE(now.contains("nextGame"));
+    EXPECT_EQ(now["game"]["seed"], "88");
+    EXPECT_EQ(now["gameRanked"], true);
 }
 
 TEST_F(RankedMenuTest, TheDaysSecondAttemptIsPlayedUnranked) {
@@ -86,13 +89,9 @@ TEST_F(RankedMenuTest, TheDaysSecondAttemptIsPlayedUnranked) {
         R"({"state":"success","seed":"88","issued":1,"day":"2027-01-03","ranked":false,"streak":1})");
     onTheMenu();
     pressWhereDrawn("DailyButton");
-    ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MainPage"; })) << state().dump();
+    ASSERT_TRUE(stepUntil([&] { return gameBegun(); })) << state().dump();
     const json now = state();
-    if (now.contains("nextGame")) {
-        EXPECT_EQ(now["nextGame"]["kind"], "daily");
-        EXPECT_EQ(now["nextGame"]["seed"], "88");
-        EXPECT_EQ(now["nextGame"]["ranked"], false);
-    }
+    EXPECT_EQ(now["game"]["seed"], "88");
     EXPECT_EQ(now["gameRanked"], false);
 }
 
@@ -132,16 +131,63 @@ TEST_F(RankedMenuTest, AReplayTheServerDoesNotHaveLeavesTheBoardOpenWithAWord) {
 }
 
 TEST_F(RankedMenuTest, AnUnrankedGameSaysSoOnTheBoard) {
+    server.answer("free", R"({"state":"error","error_type":7,"error":"store unavailable"})");
     onTheMenu();
     pressWhereDrawn("PlayButton");
     ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MainPage"; }));
     game.step(2 * Second);
-    data::GameData::getInstance().gameRanked = false;
+    // No seed had come before Play: the game is played, not ranked.
+    ASSERT_EQ(state()["gameRanked"], false);
     pressWhereDrawn("PausedButton");
     game.step(Second);
     pressWhereDrawn("Rank");
     game.step(Second);
     EXPECT_EQ(state()["leaderboardNotice"], LeaderboardOverlay::NotRanked);
+}
+
+// The value of a form field as sent (percent-encoding aside, which tokens and hex never need).
+std::string formField(const std::string& body, const std::string& name) {
+    const std::size_t at = body.find("&" + name + "=");
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t from = at + name.size() + 2;
+    return body.substr(from, body.find('&', from) - from);
+}
+
+TEST_F(RankedMenuTest, AGamePlayedFromTheServersSeedGoesToItWithItsTokenAndReplay) {
+    onTheMenu();
+    ASSERT_TRUE(stepUntil([&] { return state()["seedAhead"] == true; }));
+    pressWhereDrawn("PlayButton");
+    ASSERT_TRUE(stepUntil([&] { return gameBegun(); }));
+    EXPECT_EQ(state()["gameRanked"], true);
+    EXPECT_EQ(state()["game"]["seed"], "5");
+    // The bot scores for a while, then the player leaves the game for the menu.
+    AutoplayBot& bot = game.world().create("Autoplay").addComponent<AutoplayBot>();
+    game.step(8 * Second);
+    ASSERT_GT(bot.moves(), 0);
+    bot.sceneObject().destroy();
+    game.step(3 * Second);
+    const json played = state();
+    pressWhereDrawn("PausedButton");
+    game.step(Second);
+    pressWhereDrawn("Menu");
+    ASSERT_TRUE(stepUntil([&] { return !server.seen("synctype=ranked").empty(); })) << state().dump();
+
+    const auto sent = server.seen("synctype=ranked");
+    ASSERT_THAT(sent, SizeIs(1));
+    EXPECT_EQ(formField(sent[0], "token"), "v1.5.1.-.aa");
+    const auto bytes = game::rules::bytesOfHex(formField(sent[0], "replay"));
+    ASSERT_TRUE(bytes);
+    const auto replay = game::rules::decodeReplay(*bytes);
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->seed, 5u);
+    const game::rules::ReplayOutcome outcome = game::rules::playReplay(*replay);
+    ASSERT_TRUE(outcome.valid) << outcome.why;
+    EXPECT_GT(outcome.score, 0);
+    EXPECT_EQ(formField(sent[0], "score"), std::to_string(outcome.score));
+    EXPECT_EQ(formField(sent[0], "level"), std::to_string(outcome.level));
+    EXPECT_EQ(played["game"]["score"], outcome.score);
 }
 
 } // namespace

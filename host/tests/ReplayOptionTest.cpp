@@ -74,10 +74,8 @@ TEST(ReplayOption, TheGameStartsOnTheGamePageWatchingIt) {
     testing::DriveProcess game(scratch / "data", {"--replay", file});
     const nlohmann::json state = game.stepUntil("MainPage", {}, 600);
     EXPECT_EQ(state["page"], "MainPage");
-    // The game page takes the game to watch as it starts; until then it waits in nextGame.
-    if (state.contains("nextGame")) {
-        EXPECT_EQ(state["nextGame"]["kind"], "watch");
-    }
+    EXPECT_EQ(state["game"]["watching"], true);
+    EXPECT_EQ(state["game"]["seed"], "1234");
     EXPECT_EQ(game.quit(), 0);
 }
 
