@@ -130,6 +130,8 @@ void LeaderboardOverlay::buildTabs() {
         const bool shown = board == shownBoard;
         auto& pressed = scene::button<SimpleButton>(world(), name, shown ? "btn_wide" : "btn_wide_alt",
                                                     &holder->sceneObject(), {x, 0});
+        // In the holder's display list, so that the next build of the tabs takes it away.
+        holder->addChild(&pressed, true);
         pressed.setScale(TabScale);
         overlay::raise(pressed.sceneObject(), overlay::ContentOrder);
         pressed.addEventListener(MouseEvent::MOUSE_UP, EventHandlerFunction::keyed(
@@ -236,6 +238,7 @@ void LeaderboardOverlay::showRow(const LeaderboardEntry& entry, float y) {
     }
     auto& watcher =
         scene::button<SimpleButton>(world(), "Watch", "btn_play", &holder.sceneObject(), {WatchX, y});
+    holder.addChild(&watcher, true);
     watcher.setScale(WatchScale);
     overlay::raise(watcher.sceneObject(), overlay::ContentOrder);
     watcher.addEventListener(

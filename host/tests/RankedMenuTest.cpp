@@ -96,7 +96,8 @@ TEST_F(RankedMenuTest, TheDaysSecondAttemptIsPlayedUnranked) {
 }
 
 TEST_F(RankedMenuTest, TheDailyTabShowsTheDaysBoardWithThePlayersStreak) {
-    server.answer("/leaderboard", R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false}]})");
+    server.answer("/leaderboard",
+                  R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false,"replay":"r1"}]})");
     onTheMenu();
     // The device's id is the game's once it has started.
     server.answer("/leaderboard?appId=53&limit=10&around=" + data::GameData::getInstance().Phone_UUID +
@@ -107,12 +108,22 @@ TEST_F(RankedMenuTest, TheDailyTabShowsTheDaysBoardWithThePlayersStreak) {
         return state()["leaderboard"].size() == 1 && state()["leaderboard"][0]["name"] == "Ada";
     })) << state().dump()
         << server.seen("leaderboard").size();
+    game.step(Second / 2);
+    const auto watchAt = GameStateReader(game.world()).controlCentre("Watch");
+    ASSERT_TRUE(watchAt);
     pressWhereDrawn("DailyTab");
     ASSERT_TRUE(stepUntil([&] { return state()["leaderboard"][0]["name"] == "Bo"; }))
         << state().dump() << ::testing::PrintToString(server.seen("leaderboard"));
     const json now = state();
     EXPECT_EQ(now["leaderboardBoard"], "daily");
     EXPECT_EQ(now["leaderboardStreak"], "Your streak: 4 days");
+    // The day's rows keep no replay: nothing to watch stays where the other board's button was.
+    EXPECT_FALSE(GameStateReader(game.world()).controlCentre("Watch"));
+    game.send({{"cmd", "press"}, {"x", watchAt->x}, {"y", watchAt->y}});
+    game.step(1);
+    game.send({{"cmd", "release"}});
+    game.step(Second);
+    EXPECT_TRUE(server.seen("/replay").empty()) << ::testing::PrintToString(server.seen("/replay"));
     // Over the menu no game is under way to be ranked or not.
     EXPECT_EQ(now["leaderboardNotice"], "");
 }
