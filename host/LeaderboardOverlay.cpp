@@ -77,8 +77,10 @@ LeaderboardOverlay& LeaderboardOverlay::open(PageInterface& page, const Sources&
     overlay.SetFlashPostion(ScreenCentre.x, ScreenCentre.y);
     page.addChild(&overlay, true);
     overlay.build();
-    // Over a game, or the one that just ended, the player learns whether it counts.
-    if (dynamic_cast<game::MainPage*>(&page) && !GameData::getInstance().gameRanked) {
+    // Over a game, or the one that just ended, the player learns whether it counts; watching
+    // would leave that game, so replays are watched from the other pages.
+    overlay.overGame = dynamic_cast<game::MainPage*>(&page) != nullptr;
+    if (overlay.overGame && !GameData::getInstance().gameRanked) {
         overlay.showNotice(NotRanked);
     }
     sources.ranking.refresh();
@@ -233,7 +235,7 @@ void LeaderboardOverlay::showRow(const LeaderboardEntry& entry, float y) {
                      {.align = ImageText::alignLeft, .colour = colour});
     overlay::caption(overlay::holderIn(holder, "Score", {ScoreX, y}), std::to_string(entry.score),
                      {.align = ImageText::alignRight, .colour = colour});
-    if (entry.replay.empty()) {
+    if (entry.replay.empty() || overGame) {
         return;
     }
     auto& watcher =

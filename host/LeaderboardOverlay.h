@@ -17,8 +17,9 @@ namespace orbtangle {
 // every press, the game's panel with a title, two tabs (all-time and the day's challenge with
 // the player's streak), one row per entry (rank, name, score; the player's own row in gold and
 // marked "(you)") with the player's own row after the top rows when it stands below them, a
-// watch button on the rows whose replay the server keeps, the player's name to give or change,
-// and a close button. Over a game that is not ranked a word says so. It is ordinary scene
+// watch button on the rows whose replay the server keeps (not over the game page, where it would
+// leave the game under way), the player's name to give or change, and a close button. Over a game
+// that is not ranked a word says so. It is ordinary scene
 // content, so frames go on while it is open; Escape or Enter closes it too (the desktop keys),
 // unless the name is being typed.
 class LeaderboardOverlay : public Corvel::Core::Display::DisplayObjectContainer {
@@ -83,6 +84,7 @@ class LeaderboardOverlay : public Corvel::Core::Display::DisplayObjectContainer 
     LeaderboardSource* daily = nullptr;
     const LocalLeaderboard* local = nullptr;
     Board shownBoard = Board::AllTime;
+    bool overGame = false;
     std::vector<LeaderboardEntry> shownRows;
     std::string noticeText;
     std::string streakText;

@@ -141,8 +141,10 @@ TEST_F(RankedMenuTest, AReplayTheServerDoesNotHaveLeavesTheBoardOpenWithAWord) {
     EXPECT_EQ(state()["page"], "MenuPage");
 }
 
-TEST_F(RankedMenuTest, AnUnrankedGameSaysSoOnTheBoard) {
+TEST_F(RankedMenuTest, AnUnrankedGameSaysSoOnTheBoardWhichOffersNoReplayToLeaveItFor) {
     server.answer("free", R"({"state":"error","error_type":7,"error":"store unavailable"})");
+    server.answer("/leaderboard",
+                  R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false,"replay":"r1"}]})");
     onTheMenu();
     pressWhereDrawn("PlayButton");
     ASSERT_TRUE(stepUntil([&] { return state()["page"] == "MainPage"; }));
@@ -152,8 +154,9 @@ TEST_F(RankedMenuTest, AnUnrankedGameSaysSoOnTheBoard) {
     pressWhereDrawn("PausedButton");
     game.step(Second);
     pressWhereDrawn("Rank");
-    game.step(Second);
+    ASSERT_TRUE(stepUntil([&] { return state()["leaderboard"][0]["name"] == "Ada"; }));
     EXPECT_EQ(state()["leaderboardNotice"], LeaderboardOverlay::NotRanked);
+    EXPECT_FALSE(GameStateReader(game.world()).controlCentre("Watch"));
 }
 
 // The value of a form field as sent (percent-encoding aside, which tokens and hex never need).
