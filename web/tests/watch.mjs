@@ -1,6 +1,7 @@
 // Ranked games and their replays in the browser against a real game server: on the phone profile
 // a game played from the server's seed is ranked with its score, its replay is the top row's
-// on the leaderboard with its replay, and "watch" on the top row plays that game back to its score.
+// on the leaderboard with its replay, "watch" on the top row plays that game back to its score, and
+// the menu's Daily button gives the day's deal ranked once and unranked after.
 //   node web/tests/watch.mjs PAGE_URL OUTDIR [HOST_RULES]
 // PAGE_URL is the page with its server (an HTTPS origin in front of the servers, or the page
 // server's address with ?server=...); HOST_RULES maps a test host name for Chromium.
@@ -92,6 +93,27 @@ try {
         `watched ${replayed.game.score}, ranked ${top.score}`);
   await sleep(600);
   await game.page.screenshot({ path: `${outDir}/phone-watched-end.png` });
+
+  // The day's challenge: one ranked attempt a device, then the same deal unranked.
+  const daily = async () => {
+    await game.waitForPage('MenuPage');
+    await sleep(600);
+    await tap(game, 'DailyButton', { touch: true });
+    const s = await game.waitFor((g) => g.page === 'MainPage' && g.game && g.game.level === 1 && !g.nextGame &&
+                                 !g.game.watching, 'the day\'s game');
+    await sleep(600);
+    return s;
+  };
+  await tap(game, 'Back', { touch: true });
+  const first = await daily();
+  await tap(game, 'PausedButton', { touch: true });
+  await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
+  await sleep(600);
+  await tap(game, 'Menu', { touch: true });
+  const again = await daily();
+  check('Daily plays the day\'s deal ranked once, then unranked', first.gameRanked === true &&
+        again.gameRanked === false && again.game.seed === first.game.seed,
+        `ranked ${first.gameRanked} then ${again.gameRanked}, seeds ${first.game.seed}, ${again.game.seed}`);
 
   // The same replay on a computer's window.
   const wide = await openGame(await browser.createBrowserContext(), url, desktop);
