@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "engine/Log.h"
 #include "engine/core/World.h"
+#include "engine/io/Hex.h"
 #include "engine/io/Json.h"
 #include "net/RankedQueue.h"
 #include "net/ReplyMembers.h"
@@ -113,7 +114,7 @@ engine::HttpForm rankedForm(const data::FinishedGame& finished) {
             {"token", finished.token.token},
             {"score", std::to_string(finished.score)},
             {"level", std::to_string(finished.level)},
-            {"replay", hexOfBytes(finished.replay)}};
+            {"replay", engine::hexOf(finished.replay)}};
 }
 
 // The body of an answered exchange; nothing after a transfer error or for an empty body.

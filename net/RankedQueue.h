@@ -31,9 +31,4 @@ class RankedQueue {
 // A seed as the server writes it, in decimal; none for anything else.
 std::optional<std::uint64_t> decimalSeed(std::string_view text);
 
-// Lowercase hex of the bytes, as the ranked exchange sends a replay, and back (strict: even
-// length, 0-9 a-f only).
-std::string hexOfBytes(std::string_view bytes);
-std::optional<std::string> bytesOfHexText(std::string_view hex);
-
 } // namespace net
