@@ -4,8 +4,11 @@
 // game's bytes go at its highest sampled resident size: the drawn textures, decoded originals
 // kept, sound, the rest of the heap in use (the scene, fonts' tables, SDL's own), the
 // allocator's slack, and the pages of files (code of the program and its libraries, mapped
-// files), plus the peak at each tenth of the run, to show whether it levels off. ORBTANGLE_MEMORY_SECONDS
-// sets the length of the run (default 60; an hour is 3600). Windows open on SDL's dummy video driver.
+// files; files_program_MB the program's own), plus the peak at each tenth of the run, to show
+// whether it levels off. The plain program's side: its heap and file pages with every texture
+// made (plain_anon_MB, plain_files_MB) and its textures' bytes (plain_textures_MB), to be read
+// beside the game's. ORBTANGLE_MEMORY_SECONDS sets the length of the run (default 60; an hour is
+// 3600). Windows open on SDL's dummy video driver.
 #include "ChildProcess.h"
 #include "engine/Heap.h"
 #include "engine/MemoryTally.h"
