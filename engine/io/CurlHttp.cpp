@@ -223,6 +223,9 @@ void CurlTransfer::begin() {
     if (done) {
         return;
     }
+    // A transfer touches a megabyte of curl's and TLS's code again: the pages touched since the
+    // last release go first, so the two do not add up.
+    CodePages::release();
     if (CurlMulti::lib().multi_add_handle(CurlMulti::handle(), easy) != CURLM_OK) {
         fail("transfer failed: could not start the transfer");
         return;
