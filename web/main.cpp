@@ -5,6 +5,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebBackend.h"
+#include "engine/web/WebHaptics.h"
 #include "engine/web/WebStorage.h"
 #include "host/DesignSpace.h"
 #include "host/DesktopActivity.h"
@@ -167,6 +168,7 @@ struct Page {
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::WebAudioOutput> audio;
+    engine::WebHaptics haptics;
     std::unique_ptr<GameStateReader> reader;
 };
 
@@ -270,6 +272,7 @@ namespace {
 void startSoundAndFrames(void*) {
     page->audio = std::make_unique<engine::WebAudioOutput>();
     engine::AudioOutput::install(page->audio.get());
+    engine::Haptics::install(&page->haptics);
     page->reader = std::make_unique<GameStateReader>(page->runtime->world());
     page->backend->keyListener = [](std::string_view name) {
         // Full screen is the browser's own business, and the name input's keys are the input's.

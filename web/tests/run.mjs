@@ -1,9 +1,10 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, no painting at rest, the offline copy
-// with the page server stopped; screenshots of the phone.
+// with the page server stopped, a bomb's blast felt; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR BUILD  (prints one line a check, then "N passed, N failed";
 //                                            BUILD is the web build's folder, build-web)
 import { desktop, drag, fastClock, launch, openGame, phone, phone2x, playHint, sleep, tap } from './browser.mjs';
+import { hapticsChecks } from './haptics.mjs';
 import { offlineChecks } from './offline.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -141,6 +142,7 @@ try {
   await game.page.close();
 
   await offlineChecks({ build, check, step });
+  await hapticsChecks({ browser, url, check, step });
 
   // ------------------------------------------------------------------ the game server
   await step('server', async () => {
