@@ -221,11 +221,19 @@ void MainPage::OnShow(const ParamTable& Para) {
         pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::SoundHandle));
     }
     if (watched) {
-        showTip("Watching " + watchedPlayer + " - tap the board to speed up", tipText(-14, std::nullopt));
+        showWatchTip();
     } else {
         showHighScoreTip();
     }
     playOn();
+}
+
+// Long names shrink the line to the banner's width.
+void MainPage::showWatchTip() {
+    const std::string text = "Watching " + watchedPlayer + ": tap to speed up";
+    constexpr float CharsAtFullSize = 26;
+    const float scale = std::min(1.0f, CharsAtFullSize / static_cast<float>(text.size()));
+    showTip(text, tipText(-14, scale));
 }
 
 void MainPage::showHighScoreTip() {

@@ -328,6 +328,7 @@ class MainPage : public PageInterface {
     void showClock();
     void enablePausedButton(bool on);
     void showHighScoreTip();
+    void showWatchTip();
     void showTip(const std::string& text, const Corvel::Core::Utils::ParamTable& layout);
     void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
     void backToMenu();

@@ -1,5 +1,6 @@
 #include "game/rules/Replay.h"
 #include "game/rules/HintPlayer.h"
+#include "game/rules/MoveFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,26 @@ TEST(ReplayAgreement, TamperedReplaysAreRefused) {
         EXPECT_FALSE(outcome.valid);
         EXPECT_NE(outcome.why.find(c.why), std::string::npos) << outcome.why;
     }
+}
+
+TEST(ReplayAgreement, AGameLeftInItsLevelClearedWindowEndsInThePassedLevelWithItsBonus) {
+    Play play(31);
+    Replay replay{31, {}};
+    while (play.state() == PlayState::Running) {
+        const std::optional<HintObj> hint = play.busy() ? std::nullopt : getHint(play.board());
+        if (hint && play.roll(rollOf(hint->no, hint->dir, hint->step))) {
+            replay.events.push_back(
+                {Kind::Roll, play.gameTick(), rollOf(hint->no, hint->dir, hint->step), 0, {}});
+        }
+        play.tick();
+    }
+    ASSERT_EQ(play.state(), PlayState::LevelPassed);
+    replay.events.push_back({Kind::End, play.gameTick(), {}, 0, ReplayEvent::Ending::Quit});
+    const ReplayOutcome outcome = playReplay(replay);
+    ASSERT_TRUE(outcome.valid) << outcome.why;
+    EXPECT_EQ(outcome.level, 1);
+    EXPECT_EQ(outcome.score, play.score());
+    EXPECT_GT(play.lastBonus(), 0);
 }
 
 TEST(ReplayAgreement, AQuitGameScoresWhereItWasLeft) {
