@@ -283,6 +283,9 @@ void MainPage::Dispose() {
     if (deleted()) {
         return;
     }
+    // However the page goes, a ranked game under way is sent as left there.
+    recordPause();
+    finishGame(rules::ReplayEvent::Ending::Quit);
     forgetGrid();
     PageInterface::Dispose();
 }

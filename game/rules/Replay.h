@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/io/Hex.h"
 #include "game/rules/Play.h"
 
 #include <cstdint>
@@ -47,9 +48,9 @@ std::string encodeReplay(const Replay& replay);
 // over MaxReplayBytes or without an end: none, with why in `why`.
 std::optional<Replay> decodeReplay(std::string_view bytes, std::string* why = nullptr);
 
-// Lowercase hex of the bytes, and back (strict: even length, 0-9 a-f only).
-std::string hexOf(std::string_view bytes);
-std::optional<std::string> bytesOfHex(std::string_view hex);
+// A replay travels as the hex of its bytes.
+using engine::bytesOfHex;
+using engine::hexOf;
 
 // A replay played again by the rules.
 struct ReplayOutcome {
