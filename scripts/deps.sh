@@ -11,7 +11,7 @@ play=(
   build-essential cmake pkg-config git
   libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libpng-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
-  libboost-dev libsqlite3-dev libpq-dev
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
