@@ -1,42 +1,14 @@
 #include "server/tests/BotGames.h"
 
-#include "game/rules/MoveFinder.h"
 #include "server/tests/ServerTestSupport.h"
+
+#include <fstream>
 
 namespace servertest {
 
-namespace rules = game::rules;
-using Event = rules::ReplayEvent;
-
 BotGame playBotGame(std::uint64_t seed, std::int64_t quitTick) {
-    BotGame game;
-    game.replay.seed = seed;
-    rules::Play play(seed);
-    while (play.state() != rules::PlayState::Over && play.gameTick() < quitTick) {
-        if (play.state() == rules::PlayState::LevelPassed) {
-            play.nextLevel();
-            continue;
-        }
-        if (!play.busy()) {
-            if (const auto hint = rules::getHint(play.board())) {
-                const rules::RollMove move = rules::rollOf(hint->no, hint->dir, hint->step);
-                if (play.roll(move)) {
-                    game.replay.events.push_back({.kind = Event::Kind::Roll, .tick = play.gameTick(), .roll = move});
-                }
-            }
-        }
-        play.tick();
-    }
-    const bool timeOut = play.state() == rules::PlayState::Over;
-    game.replay.events.push_back({.kind = Event::Kind::End,
-                                  .tick = play.gameTick(),
-                                  .ending = timeOut ? Event::Ending::TimeOut : Event::Ending::Quit});
-    game.score = play.score();
-    game.level = play.level();
-    game.ticks = play.gameTick();
-    return game;
+    return BotGame{game::rules::playWithHints(seed, {.quitAt = quitTick})};
 }
-
 
 nlohmann::json askSeed(int port, const std::string& phoneId, bool daily) {
     Fields fields{{"synctype", "seed"}, {"appid", "53"}, {"phoneid", phoneId}};
@@ -56,12 +28,47 @@ Fields rankedFields(const std::string& phoneId, const std::string& token, const 
             {"replay", game.hex()}};
 }
 
+std::uint64_t seedOf(const nlohmann::json& seedReply) {
+    return std::stoull(seedReply.at("seed").get<std::string>());
+}
+
+std::vector<std::string> secretArgs(const TestStore& store) {
+    const auto file = store.folder() / "secret";
+    std::ofstream(file) << TestSecret << "\n";
+    return {"--secret-file", file.string()};
+}
+
+TestClock::TestClock(const TestStore& store, std::int64_t start)
+    : folder(store.folder()), secret(secretArgs(store)) {
+    set(start);
+}
+
+std::vector<std::string> TestClock::serverArgs() const {
+    std::vector<std::string> args = secret;
+    args.insert(args.end(), {"--test-clock", (folder / "clock").string()});
+    return args;
+}
+
+void TestClock::set(std::int64_t seconds) {
+    const auto written = folder / "clock.new";
+    std::ofstream(written) << seconds << "\n";
+    std::filesystem::rename(written, folder / "clock");
+}
+
+PlayedDaily playDaily(int port, const std::string& phoneId, std::int64_t quitTick) {
+    PlayedDaily played{askSeed(port, phoneId, true), {}, {}};
+    played.game = playBotGame(seedOf(played.seed), quitTick);
+    played.fields = rankedFields(phoneId, played.seed.at("token").get<std::string>(), played.game);
+    return played;
+}
+
 RankedPlay playRankedGame(int port, const std::string& phoneId, std::int64_t quitTick) {
     const nlohmann::json seed = askSeed(port, phoneId);
     RankedPlay played;
-    played.game = playBotGame(std::stoull(seed.at("seed").get<std::string>()), quitTick);
+    played.game = playBotGame(seedOf(seed), quitTick);
     played.reply =
-        postForm(port, formOf(rankedFields(phoneId, seed.at("token").get<std::string>(), played.game))).json();
+        postForm(port, formOf(rankedFields(phoneId, seed.at("token").get<std::string>(), played.game)))
+            .json();
     return played;
 }
 

@@ -4,8 +4,6 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 namespace servertest {
@@ -14,61 +12,42 @@ namespace {
 using nlohmann::json;
 namespace rules = game::rules;
 
-constexpr std::int64_t Noon = 1799064000; // 2027-01-04 12:00 UTC
-constexpr std::int64_t Day = 24 * 60 * 60;
-const std::string Secret = "the secret of this suite alone";
+constexpr std::int64_t Noon = TestClock::Noon;
+constexpr std::int64_t Day = TestClock::Day;
+const std::string& Secret = TestSecret;
 // About fifty seconds of play: several rolls, and the same game every run from the day's seed.
 constexpr std::int64_t GameTicks = 1200;
 
 std::string hmacHex(const std::string& key, const std::string& message) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-         message.size(), digest, &length);
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length);
     return rules::hexOf(std::string(reinterpret_cast<const char*>(digest), length));
-}
-
-std::uint64_t seedOf(const json& reply) {
-    return std::stoull(reply.at("seed").get<std::string>());
 }
 
 // The server on a clock the test moves, with a secret the test knows.
 class RankedGameTest : public ServerTestBase, public ::testing::WithParamInterface<Backend> {
+  public:
+    void setClock(std::int64_t seconds) { clock->set(seconds); }
+
   protected:
     void SetUp() override {
         SERVERTEST_USE_STORE(GetParam());
-        std::ofstream(store->folder() / "secret") << Secret << "\n";
-        setClock(Noon);
-        start({"--secret-file", (store->folder() / "secret").string(), "--test-clock", clockFile().string(),
-               "--device-rate", "0", "--ip-rate", "0"});
-    }
-    std::filesystem::path clockFile() const { return store->folder() / "clock"; }
-    // Written whole and then renamed, so the server never reads half a time.
-    void setClock(std::int64_t seconds) {
-        const auto written = store->folder() / "clock.new";
-        std::ofstream(written) << seconds << "\n";
-        std::filesystem::rename(written, clockFile());
-        now = seconds;
+        clock = std::make_unique<TestClock>(*store);
+        std::vector<std::string> args = clock->serverArgs();
+        args.insert(args.end(), {"--device-rate", "0", "--ip-rate", "0"});
+        start(args);
     }
     json send(const Fields& fields) { return postForm(port(), formOf(fields)).json(); }
     json board(const std::string& query = "") {
         return request(port(), "GET", "/leaderboard?appId=53" + query).json();
     }
-
-    // A device's day's game, played from the seed the server gave it.
-    struct Played {
-        json seed;
-        BotGame game;
-        Fields fields;
-    };
-    Played playDaily(const std::string& phoneId, std::int64_t quitTick = GameTicks) {
-        Played played{askSeed(port(), phoneId, true), {}, {}};
-        played.game = playBotGame(seedOf(played.seed), quitTick);
-        played.fields = rankedFields(phoneId, played.seed.at("token").get<std::string>(), played.game);
-        return played;
+    PlayedDaily playDaily(const std::string& phoneId, std::int64_t quitTick = GameTicks) {
+        return servertest::playDaily(port(), phoneId, quitTick);
     }
 
-    std::int64_t now = 0;
+    std::unique_ptr<TestClock> clock;
 };
 
 struct Tampering {
@@ -103,9 +82,11 @@ void resend(Fields& fields, const BotGame& game) {
 
 TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked) {
     const std::vector<Tampering> cases{
-        {"score", [](Fields& f, BotGame& g, RankedGameTest&) { field(f, "score") = std::to_string(g.score + 1); },
+        {"score",
+         [](Fields& f, BotGame& g, RankedGameTest&) { field(f, "score") = std::to_string(g.score + 1); },
          "the replay does not give that score"},
-        {"level", [](Fields& f, BotGame& g, RankedGameTest&) { field(f, "level") = std::to_string(g.level + 1); },
+        {"level",
+         [](Fields& f, BotGame& g, RankedGameTest&) { field(f, "level") = std::to_string(g.level + 1); },
          "the replay does not give that score"},
         {"seed",
          [](Fields& f, BotGame& g, RankedGameTest&) {
@@ -125,7 +106,8 @@ TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked
              token.insert(token.find('.') + 1, "1");
          },
          "the seed token is not valid"},
-        {"another device's token", [](Fields& f, BotGame&, RankedGameTest&) { field(f, "phoneid") = "someone-else"; },
+        {"another device's token",
+         [](Fields& f, BotGame&, RankedGameTest&) { field(f, "phoneid") = "someone-else"; },
          "the seed token is not valid"},
         {"expired", [](Fields&, BotGame&, RankedGameTest& t) { t.setClock(Noon + Day + 1); },
          "the seed token has expired"},
@@ -137,22 +119,23 @@ TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked
              rolls.at(1)->tick = rolls.at(0)->tick + 1;
              resend(f, g);
          },
-         "the replay is refused: "},
+         "the replay is refused: a roll while the board is busy"},
         {"a roll's line",
          [](Fields& f, BotGame& g, RankedGameTest&) {
              auto& roll = rollsOf(g).at(0)->roll;
              roll.line = roll.line % 7 + 1;
              resend(f, g);
          },
-         "the replay is refused: "},
+         "the replay is refused: a roll that makes no group"},
         {"two rolls swapped",
          [](Fields& f, BotGame& g, RankedGameTest&) {
              const auto rolls = rollsOf(g);
              std::swap(rolls.at(0)->roll, rolls.at(1)->roll);
              resend(f, g);
          },
-         "the replay is refused: "},
-        {"longer than the time since issue", [](Fields&, BotGame& g, RankedGameTest& t) { t.setClock(Noon + g.seconds() - 20); },
+         "the replay is refused: a roll that makes no group"},
+        {"longer than the time since issue",
+         [](Fields&, BotGame& g, RankedGameTest& t) { t.setClock(Noon + g.seconds() - 20); },
          "the game is longer than the time since its seed was issued"},
         {"truncated",
          [](Fields& f, BotGame&, RankedGameTest&) {
@@ -161,7 +144,9 @@ TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked
          },
          "the replay is malformed: "},
         {"over the cap",
-         [](Fields& f, BotGame&, RankedGameTest&) { field(f, "replay") += std::string(2 * rules::MaxReplayBytes, '0'); },
+         [](Fields& f, BotGame&, RankedGameTest&) {
+             field(f, "replay") += std::string(2 * rules::MaxReplayBytes, '0');
+         },
          "the replay is malformed: longer than 16384 bytes"},
         {"not hex", [](Fields& f, BotGame&, RankedGameTest&) { field(f, "replay").back() = 'G'; },
          "the replay is malformed: "},
@@ -170,7 +155,7 @@ TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked
     for (const Tampering& c : cases) {
         SCOPED_TRACE(c.name);
         setClock(Noon);
-        Played played = playDaily("tampered-" + std::to_string(++device));
+        PlayedDaily played = playDaily("tampered-" + std::to_string(++device));
         ASSERT_GE(rollsOf(played.game).size(), 2u);
         setClock(Noon + played.game.seconds() + 1);
         c.tamper(played.fields, played.game, *this);
@@ -184,7 +169,7 @@ TEST_P(RankedGameTest, EveryTamperedGameIsRefusedWithItsReasonAndNothingIsRanked
 
     // The honest game goes through once, and only once.
     setClock(Noon);
-    const Played honest = playDaily("honest");
+    const PlayedDaily honest = playDaily("honest");
     setClock(Noon + honest.game.seconds() + 1);
     EXPECT_EQ(send(honest.fields).value("ranked", false), true);
     const json again = send(honest.fields);
@@ -226,8 +211,8 @@ TEST_P(RankedGameTest, AForgedUploadIsKeptForItsDeviceWhileOnlyTheVerifiedGameIs
 }
 
 TEST_P(RankedGameTest, TheDaysDealIsTheSameForEveryoneAndRankedOnceADeviceWithItsStreak) {
-    Played ann = playDaily("ann", GameTicks);
-    Played bob = playDaily("bob", GameTicks / 2);
+    PlayedDaily ann = playDaily("ann", GameTicks);
+    PlayedDaily bob = playDaily("bob", GameTicks / 2);
     for (const json& seed : {ann.seed, bob.seed}) {
         EXPECT_EQ(seed.value("day", ""), "2027-01-04");
         EXPECT_EQ(seed.value("ranked", false), true);
@@ -235,10 +220,14 @@ TEST_P(RankedGameTest, TheDaysDealIsTheSameForEveryoneAndRankedOnceADeviceWithIt
     }
     EXPECT_EQ(seedOf(ann.seed), seedOf(bob.seed));
     setClock(Noon + ann.game.seconds());
-    for (const Played* played : {&ann, &bob}) {
+    for (const PlayedDaily* played : {&ann, &bob}) {
         const json reply = send(played->fields);
-        EXPECT_EQ(reply, (json{{"state", "success"}, {"ranked", true}, {"score", played->game.score},
-                               {"rank", reply.value("rank", 0)}, {"day", "2027-01-04"}, {"streak", 1}}));
+        EXPECT_EQ(reply, (json{{"state", "success"},
+                               {"ranked", true},
+                               {"score", played->game.score},
+                               {"rank", reply.value("rank", 0)},
+                               {"day", "2027-01-04"},
+                               {"streak", 1}}));
     }
 
     // A second try that day plays the same deal, unranked.
@@ -257,7 +246,7 @@ TEST_P(RankedGameTest, TheDaysDealIsTheSameForEveryoneAndRankedOnceADeviceWithIt
 
     // The next UTC day deals anew; Ann's streak grows, Bob's waits for his game.
     setClock(Noon + Day);
-    Played next = playDaily("ann");
+    PlayedDaily next = playDaily("ann");
     EXPECT_EQ(next.seed.value("day", ""), "2027-01-05");
     EXPECT_NE(seedOf(next.seed), seedOf(ann.seed));
     EXPECT_EQ(next.seed.value("streak", -1), 1);
@@ -279,16 +268,19 @@ TEST_P(RankedGameTest, ATokenIsTheServersSignatureOfGameDeviceSeedTimeAndDay) {
     const std::string seed = free.at("seed");
     EXPECT_EQ(free.at("issued"), Noon);
     const std::string signedText = "v1|53|dev-1|" + seed + "|" + std::to_string(Noon) + "|-";
-    EXPECT_EQ(free.at("token"), "v1." + seed + "." + std::to_string(Noon) + ".-." + hmacHex(Secret, signedText));
+    EXPECT_EQ(free.at("token"),
+              "v1." + seed + "." + std::to_string(Noon) + ".-." + hmacHex(Secret, signedText));
 
     const json daily = askSeed(port(), "dev-1", true);
     const std::string dayMac = hmacHex(Secret, "daily|53|2027-01-04");
     std::uint64_t daySeed = 0;
     for (int byte = 7; byte >= 0; --byte) {
-        daySeed = (daySeed << 8) | std::stoull(dayMac.substr(static_cast<std::size_t>(2 * byte), 2), nullptr, 16);
+        daySeed =
+            (daySeed << 8) | std::stoull(dayMac.substr(static_cast<std::size_t>(2 * byte), 2), nullptr, 16);
     }
     EXPECT_EQ(seedOf(daily), daySeed);
-    EXPECT_EQ(daily.at("token"), "v1." + std::to_string(daySeed) + "." + std::to_string(Noon) + ".2027-01-04." +
+    EXPECT_EQ(daily.at("token"), "v1." + std::to_string(daySeed) + "." + std::to_string(Noon) +
+                                     ".2027-01-04." +
                                      hmacHex(Secret, "v1|53|dev-1|" + std::to_string(daySeed) + "|" +
                                                          std::to_string(Noon) + "|2027-01-04"));
     EXPECT_EQ(server->log().find(Secret), std::string::npos);
