@@ -16,7 +16,7 @@ play=(
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang-format xvfb xauth desktop-file-utils binutils imagemagick xdotool
-  postgresql clang libfuzzer-14-dev wrk
+  postgresql sqlite3 clang libfuzzer-14-dev wrk
 )
 web=(emscripten chromium nodejs npm vorbis-tools pngquant)
 online=(nginx openssl curl)
