@@ -70,13 +70,12 @@ class GamePageScene {
         while (page->gamepause) {
             world.step();
         }
-        page->pointTarget = 1e9f;
-        page->gameTimeNum = 90;
+        page->arrangeLevel(1, 0, game::rules::LevelTicks);
         const game::rules::Board board = *game::rules::Board::fromText(CascadeBoard);
         for (int no = 1; no <= game::rules::CellCount; ++no) {
             page->setBlock(no, board.face(no));
         }
-        page->disposeBlock(game::rules::findAdjacent(game::rules::cellNumber(6, 1), board, 0));
+        page->burstGroupsThrough({game::rules::cellNumber(6, 1)});
     }
 
     testsupport::ScratchFolder folder;

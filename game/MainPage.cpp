@@ -12,7 +12,9 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/publicMethods.h"
+#include "engine/Random.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "game/GameMission.h"
 #include "game/GameTicker.h"
 #include "game/LevelChear.h"
@@ -72,6 +74,14 @@ ParamTable tipText(float offY, std::optional<float> scale) {
     return table;
 }
 
+// A free game's deal when the server gave no seed: from the game's generator, which the host
+// seeds (--seed).
+std::uint64_t freshSeed() {
+    engine::Random& random = engine::Random::shared();
+    const std::uint64_t high = random.nextU32();
+    return high << 32 | random.nextU32();
+}
+
 std::string targetText(float target) {
     std::ostringstream out;
     out << target;
@@ -85,7 +95,7 @@ MainPage::MainPage() {
 }
 
 bool MainPage::busy() const {
-    return moveInfo.has_value() || disposeInfo.has_value() || moveSearchPending;
+    return moveInfo.has_value() || disposeInfo.has_value();
 }
 
 // --- properties -----------------------------------------------------------------------------------
@@ -203,19 +213,27 @@ void MainPage::OnShow(const ParamTable& Para) {
     createTimeDisplay();
     createMouseBoard();
     initialGame(rules::N, rules::N);
-    meter.timebonus = rules::LevelTicks;
-    gameTimeNum = rules::LevelSeconds;
-    setScore(0);
-    resetLevel(1);
-    createGameTimer();
+    startGame();
     if (auto* pressable = PausedButton.get()) {
         pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::PausedHandle));
     }
     if (auto* pressable = SoundButton.get()) {
         pressable->addEventListener(MouseEvent::MOUSE_UP, pageHandler(&MainPage::SoundHandle));
     }
-    showHighScoreTip();
+    if (watched) {
+        showWatchTip();
+    } else {
+        showHighScoreTip();
+    }
     playOn();
+}
+
+// Long names shrink the line to the banner's width.
+void MainPage::showWatchTip() {
+    const std::string text = "Watching " + watchedPlayer + ": tap to speed up";
+    constexpr float CharsAtFullSize = 26;
+    const float scale = std::min(1.0f, CharsAtFullSize / static_cast<float>(text.size()));
+    showTip(text, tipText(-14, scale));
 }
 
 void MainPage::showHighScoreTip() {
@@ -236,21 +254,29 @@ void MainPage::createTimeDisplay() {
     TimeDisplayObject = &ticker;
 }
 
-void MainPage::createGameTimer() {
-    auto& timer = stage()->GetObject().addComponent<Timer>();
-    addChild(&timer, true);
-    timer.init(Timer::TIMER_LOOP_TIMES, 1, Timer::TIMER_ENDLESS);
-    timer.addEventListener(Corvel::Core::Events::TimerEvent::TIMER, pageHandler(&MainPage::gameUpdate));
-    timer.start();
-    gameTimer = &timer;
-}
-
-void MainPage::restartGameTimer() {
-    if (auto* timer = gameTimer.get()) {
-        timer->stop();
-        timer->reset();
-        timer->start();
+void MainPage::startGame() {
+    GameData& data = GameData::getInstance();
+    data::NextGame next = data.takeNextGame();
+    watched.reset();
+    if (next.kind == data::GameKind::Watch) {
+        watched = rules::decodeReplay(next.replay);
+        watchedPlayer = next.player.empty() ? "a game" : next.player;
     }
+    watchNext = 0;
+    speed = 1;
+    world().clock().setRate(1);
+    seedToken = watched ? std::nullopt : next.token;
+    const std::uint64_t seed = seedToken ? seedToken->seed
+                               : watched ? watched->seed
+                                         : next.seed.value_or(freshSeed());
+    play.emplace(seed);
+    replay = {seed, {}};
+    data.gameRanked = seedToken.has_value();
+    shownSteps = 0;
+    gameTimeNum = play->clockSeconds();
+    setScore(0);
+    setLevel(1);
+    resetLevel(1);
 }
 
 void MainPage::Dispose() {
@@ -289,38 +315,58 @@ EventHandlerFunction MainPage::pageHandler(PageHandler handler) {
 
 void MainPage::TimeEnterFrame() {
     if (gamepause) {
+        if (watched) {
+            moveWatchOn();
+        }
         return;
     }
-    const bool reached = rules::gameTick(meter, pointTarget);
-    if (auto* bar = GameMission_Object.get()) {
-        bar->currPer = meter.point / pointTarget;
-        bar->update();
+    if (watched) {
+        playWatchedInputs();
+        if (gamepause || displayBehind()) {
+            return;
+        }
     }
-    if (reached) {
+    const rules::TickNews news = play->tick();
+    showMeter();
+    if (news.levelPassed) {
         // The level is over: no dead-board window may open over the level-cleared one.
         passLevel();
         return;
     }
-    searchMovesIfPending();
-    if (!movable) {
+    if (news.second) {
+        gameUpdate();
+    }
+    if (news.timeOut) {
+        levelTimeOut();
+    } else if (news.dealt) {
         Stage::Trace("--------no move-----------", true);
-        movable = true;
         noMoreMove();
     }
 }
 
+void MainPage::arrangeLevel(std::int32_t level, float meterPoint, std::int32_t ticksLeft) {
+    play->arrangeLevel(level, meterPoint, ticksLeft);
+    setLevel(level);
+    gameTimeNum = play->clockSeconds();
+    showClock();
+    showMeter();
+}
+
+void MainPage::showMeter() {
+    if (auto* bar = GameMission_Object.get()) {
+        bar->currPer = play->meter() / pointTarget;
+        bar->update();
+    }
+}
+
 void MainPage::gameUpdate() {
-    --gameTimeNum;
+    gameTimeNum = play->clockSeconds();
     showClock();
     if (gameTimeNum > HurryUpFrom) {
         return;
     }
     playSound(GameConfig::HurryUpClip, 1, HurryUpWait, 0);
     pulseClock();
-    if (gameTimeNum <= 0) {
-        gameTimer->stop();
-        levelTimeOut();
-    }
 }
 
 void MainPage::showClock() {
@@ -341,7 +387,6 @@ void MainPage::resetLevel(std::int32_t lv) {
         initialGame(rules::N, rules::N);
     }
     setLevel(lv);
-    meter.point = 0;
     calmClock();
     // The bar shows the new level's empty meter from the first frame, not the last level's.
     if (auto* bar = GameMission_Object.get()) {
@@ -359,10 +404,8 @@ void MainPage::passLevel() {
         banner->gotoAndStop(CompletedFrame);
     }
     enablePausedButton(false);
-    gameTimer->stop();
-    // A bonus below zero would read as a score reset.
-    const std::int32_t bonus = std::max(meter.timebonus, 0);
-    setScore(currentScore + bonus);
+    const std::int32_t bonus = play->lastBonus();
+    setScore(play->score());
     board->setVisible(false);
     recordBest();
     gamepause = true;
@@ -370,6 +413,7 @@ void MainPage::passLevel() {
 }
 
 void MainPage::ShowLevelClear(std::int32_t bonus) {
+    levelClearedAt = world().clock().now();
     GameData::getInstance().ShowAd();
     if (auto* window = openWindow(LevelChear_link)) {
         LevelChearObject = window;
@@ -392,20 +436,18 @@ void MainPage::nextLevel() {
     if (auto* banner = mission_mc.get()) {
         banner->gotoAndStop(MissionFrame);
     }
-    meter.timebonus = rules::LevelTicks;
-    setLevel(rules::levelAfter(currentLevel));
-    resetLevel(currentLevel);
-    restartGameTimer();
+    play->nextLevel();
+    resetLevel(play->level());
     playOn();
 }
 
 void MainPage::levelTimeOut() {
+    finishGame(rules::ReplayEvent::Ending::TimeOut);
     recordBest();
     GameData::getInstance().ShowAd();
     playSound(GameConfig::GameOverClip);
     enablePausedButton(false);
     gamepause = true;
-    gameTimer->stop();
     board->setVisible(false);
     if (auto* window = openWindow(TimeOutWin_link)) {
         TimeOutWin_Object = window;
@@ -424,13 +466,11 @@ void MainPage::TimeOutWin_Out(const std::string& Type) {
     }
     recordBest();
     enablePausedButton(true);
-    meter.timebonus = rules::LevelTicks;
-    gameTimeNum = rules::LevelSeconds;
-    setScore(0);
-    setLevel(1);
-    resetLevel(1);
+    if (watched) {
+        watchAgain();
+    }
+    startGame();
     board->setVisible(true);
-    restartGameTimer();
     playOn();
 }
 
@@ -438,7 +478,6 @@ void MainPage::TimeOutWin_Out(const std::string& Type) {
 
 void MainPage::noMoreMove() {
     playSound(GameConfig::NoMoreClip);
-    gameTimer->stop();
     gamepause = true;
     if (auto* window = openWindow(Nomorewin_link)) {
         NomorewinObject = window;
@@ -451,7 +490,6 @@ void MainPage::CloseNoMore() {
         window->Dispose();
     }
     NomorewinObject = nullptr;
-    gameTimer->start();
     randomBoard();
     resetGame();
     playOn();
@@ -465,7 +503,7 @@ void MainPage::PausedHandle() {
     }
     playSound(GameConfig::ButtonClip);
     gamepause = true;
-    gameTimer->stop();
+    pausedSince = world().clock().now();
     board->setVisible(false);
     enablePausedButton(false);
     if (auto* window = openWindow(PausedWin_link)) {
@@ -480,14 +518,15 @@ void MainPage::PausedWin_out(const std::string& Type) {
         window->Dispose();
     }
     PausedWin_object = nullptr;
+    recordPause();
     if (Type != "resume") {
+        finishGame(rules::ReplayEvent::Ending::Quit);
         recordBest();
         backToMenu();
         return;
     }
     board->setVisible(true);
     enablePausedButton(true);
-    gameTimer->start();
     GameData::getInstance().HideAd();
     playOn();
 }
@@ -508,6 +547,10 @@ void MainPage::enablePausedButton(bool on) {
 }
 
 void MainPage::recordBest() const {
+    // A watched game is someone else's.
+    if (watched) {
+        return;
+    }
     GameData& data = GameData::getInstance();
     data.saveHighSore(data.scoreMode_Index, currentScore, true);
 }
@@ -538,6 +581,8 @@ void MainPage::onApplicationFocus(bool focused) {
 }
 
 void MainPage::onApplicationQuit() {
+    recordPause();
+    finishGame(rules::ReplayEvent::Ending::Quit);
     recordBest();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include "core/events/EventHandlerFunction.h"
+#include "data/RankedGames.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "game/rules/Clearing.h"
 #include "game/rules/Drag.h"
 #include "game/rules/Level.h"
 #include "game/rules/MoveFinder.h"
+#include "game/rules/Play.h"
+#include "game/rules/Replay.h"
 #include "game/rules/Scoring.h"
 #include "pages/PageInterface.h"
 
@@ -44,8 +47,11 @@ class missionTxt;
 // drag that rolls a row or a column, clearing, bombs, falls and cascades, the move finder, the
 // level against the clock, the heads-up display and the in-game windows.
 //
-// The rules of play live in game/rules as functions over the table; the page owns the table,
-// mirrors it on its cells and animates what the rules decide.
+// The rules of play live in game/rules: the page keeps the game they play (rules::Play), takes a
+// roll to them at the game tick it is released at and animates what they decide, so that the
+// game's replay played again by the rules alone (on the game server) gives the same game. It
+// mirrors the rules' board on its cells and records the replay; a watched game is played back
+// from its replay the same way.
 class MainPage : public PageInterface {
   public:
     using DisplayObject = Corvel::Core::Display::DisplayObject;
@@ -96,17 +102,23 @@ class MainPage : public PageInterface {
     std::int32_t highScores() const { return bestScore; }
     void setHighScores(std::int32_t value) { bestScore = value; }
     // Game ticks left in the level: the time bonus when it is passed.
-    std::int32_t timebonus() const { return meter.timebonus; }
+    std::int32_t timebonus() const { return play ? play->ticksLeft() : rules::LevelTicks; }
     // The progress meter of the level.
-    float point() const { return meter.point; }
+    float point() const { return play ? play->meter() : 0; }
+    // The game as the rules play it, and its replay so far.
+    const rules::Play& rulesGame() const { return *play; }
+    const rules::Replay& replaySoFar() const { return replay; }
+    // A game played back from its replay: the board takes no press, a press on it changes the speed.
+    bool watching() const { return watched.has_value(); }
+    int watchSpeed() const { return speed; }
 
     std::int32_t playColor = 5;
     float pointTarget = 110;
     std::int32_t maxObstruct = 3;
     bool gamepause = true;
     std::int32_t gameTimeNum = rules::LevelSeconds;
-    // The last move search found a move.
-    bool movable = false;
+    // The board has a roll that makes a group.
+    bool movable() const { return play && play->movable(); }
     bool newRecord = false;
     std::int32_t BeforeScore = 0;
     std::int32_t atleast = -1;
@@ -120,7 +132,6 @@ class MainPage : public PageInterface {
     engine::Ref<DisplayObjectContainer> board;
     engine::Ref<Corvel::Core::Display::InteractiveObject> MouseBoard;
     engine::Ref<DisplayObject> TimeDisplayObject;
-    engine::Ref<Corvel::Core::Utils::Timer> gameTimer;
     engine::Ref<DisplayObjectContainer> contCol1;
     engine::Ref<DisplayObjectContainer> contCol2;
     engine::Ref<DisplayObjectContainer> contRow1;
@@ -135,7 +146,8 @@ class MainPage : public PageInterface {
     // --- the board ------------------------------------------------------------------------------
     void initialGame(std::int32_t row, std::int32_t col);
     void randomBoard();
-    // The table and the cell's face together.
+    // The table and the cell's face together, and the rules' board: a position set up from
+    // outside (tests, the review sheet), which the game no longer ranks.
     void setBlock(std::int32_t no, std::int32_t frame);
     // The cell named "block" + number, or null.
     gelenSatis* cellOf(std::int32_t no) const;
@@ -159,11 +171,19 @@ class MainPage : public PageInterface {
     void MouseCancelHandle();
     void stopHearingTheDragEnd();
     void onRollBlockBack();
+    // A roll as the rules take it, at the current game tick, shown as a released drag would
+    // show it; false (nothing changes) when the rules refuse it.
+    bool rollLine(const rules::RollMove& move);
+    // Bursts the groups through `through` of a board set up with setBlock, as if a roll had made
+    // them (the review sheet, benchmarks).
+    bool burstGroupsThrough(const std::vector<std::int32_t>& through);
     // The cell whose home holds the point (board coordinates), or null.
     gelenSatis* FindBlockAtPostion(float xx, float yy) const;
     // The drag for the pointer as it stands, or none inside the dead zone.
     std::optional<rules::DirObj> getDirection(const rules::Bound& b) const;
     void updateMove();
+    // The level, its meter and the ticks left set from outside (tests, benchmarks).
+    void arrangeLevel(std::int32_t level, float meterPoint, std::int32_t ticksLeft);
     // Every drawn frame: the followed line where the latest pointer puts it.
     void onLateUpdate() override;
     void setContainerLine(rules::Dir dir, std::int32_t t,
@@ -180,14 +200,14 @@ class MainPage : public PageInterface {
     };
     std::optional<DisposeStep> disposeInfo;
 
-    // Scores the groups through `find` on `rolled`; the cells of all of them (none: no group).
-    std::vector<std::int32_t> calculate(std::vector<std::int32_t> find, const rules::Board& rolled);
-    std::vector<std::int32_t> blazeTheBomb(std::vector<std::int32_t> res);
-    void disposeBlock(const std::vector<std::int32_t>& list1);
-    void disposeResult(const std::vector<std::int32_t>& list);
+    // The steps of a cascade as the rules decided them, shown one after the other: the points,
+    // the bombs' blasts, the burst and the fall, then the refill.
+    void calculate(const rules::ClearStep& step);
+    void blazeTheBomb(const rules::ClearStep& step);
+    void disposeBlock(const rules::ClearStep& step);
     void createDisposeAt(const gelenSatis& block);
     void AfterDisposeEnd(Corvel::Core::Events::Event& e);
-    void afterDispose(const std::vector<std::int32_t>& list);
+    void afterDispose(const rules::ClearStep& step);
     void showNewRecord();
 
     // --- falling, the move finder and dead boards -----------------------------------------------
@@ -195,7 +215,6 @@ class MainPage : public PageInterface {
     void BlockFallCompleted(Corvel::Core::Events::Event& e);
     void BlockFallFrame();
     std::optional<rules::HintObj> getHint() const;
-    void EnterFrameHandle();
     void noMoreMove();
     void CloseNoMore();
     void resetGame();
@@ -203,7 +222,9 @@ class MainPage : public PageInterface {
     // --- game flow ------------------------------------------------------------------------------
     void OnInit(std::int32_t pageIndex) override;
     void OnShow(const Corvel::Core::Utils::ParamTable& Para) override;
+    // One game tick: the rules' game moves on and the page shows what it brought.
     void TimeEnterFrame();
+    // The clock shows one second less.
     void gameUpdate();
     void passLevel();
     void ShowLevelClear(std::int32_t bonus);
@@ -259,10 +280,29 @@ class MainPage : public PageInterface {
     void runOnPage(PageHandler handler);
     void stopPageFrames();
     void moveCellsToFallStart(const rules::DisInfoObj& info);
-    void showFaces(const std::vector<std::int32_t>& numbers);
-    // The move search after a deal runs on MouseBoard's next frame event, or earlier when the
-    // game tick or a press needs its answer first.
-    void searchMovesIfPending();
+    void showFaces(const rules::Board& faces, const std::vector<std::int32_t>& numbers);
+    // The table and the cell's face, leaving the rules' board alone.
+    void showBlock(std::int32_t no, std::int32_t frame);
+    // The next credited step once the last one has been shown; the end of the cascade once the
+    // rules' cascade has ended too.
+    void showNextStep();
+    // The first step of a cascade the rules have just decided.
+    void beginCascade();
+    // The cascade the page is showing lags the rules' game: a watched game waits for it.
+    bool displayBehind() const;
+
+    // replays
+    void recordEvent(rules::ReplayEvent event);
+    void recordPause();
+    // The game ended (the clock ran out, or the player left it): a ranked one goes to the server.
+    void finishGame(rules::ReplayEvent::Ending ending);
+    // A watched game's inputs due at this tick.
+    void playWatchedInputs();
+    // A watched game goes on to its next level by itself.
+    void moveWatchOn();
+    void changeWatchSpeed();
+    // "Play Again" after a watched game watches it again.
+    void watchAgain() const;
 
     // feedback: what a player sees of a pass, a blast and the last seconds
     void showGroupPoints(const rules::PassScore& pass);
@@ -282,11 +322,13 @@ class MainPage : public PageInterface {
 
     // flow
     void createTimeDisplay();
-    void createGameTimer();
-    void restartGameTimer();
+    // A new game from the game data's next game: free, the day's, or a replay to watch.
+    void startGame();
+    void showMeter();
     void showClock();
     void enablePausedButton(bool on);
     void showHighScoreTip();
+    void showWatchTip();
     void showTip(const std::string& text, const Corvel::Core::Utils::ParamTable& layout);
     void playSound(std::int32_t id, float volume = 1, float wait = 0, float delay = 0) const;
     void backToMenu();
@@ -300,11 +342,22 @@ class MainPage : public PageInterface {
 
     rules::Board blocks;
     std::array<engine::Ref<gelenSatis>, rules::CellCount + 1> cells{};
-    rules::LevelMeter meter;
+    std::optional<rules::Play> play;
+    rules::Replay replay;
+    // The seed the server signed for this game: it is ranked, once, when it ends.
+    std::optional<data::SeedToken> seedToken;
+    std::optional<double> pausedSince;
+    // Steps of the rules' cascade the page has shown.
+    std::size_t shownSteps = 0;
+    // A game being watched: its replay, the next input to play and the speed.
+    std::optional<rules::Replay> watched;
+    std::size_t watchNext = 0;
+    int speed = 1;
+    std::string watchedPlayer;
+    double levelClearedAt = 0;
     std::int32_t currentLevel = -1;
     std::int32_t currentScore = 0;
     std::int32_t bestScore = 0;
-    bool moveSearchPending = false;
     bool pauseWhenPlayStarts = false;
     // The line follows the pointer (onMoveOutBlock runs) and already has its half-cell lead.
     bool lineFollows = false;

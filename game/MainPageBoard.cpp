@@ -1,7 +1,6 @@
 #include "core/display/DisplayObjectContainer.h"
 #include "core/display/Stage.h"
 #include "data/GameConfig.h"
-#include "engine/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteMask.h"
 #include "game/MainPage.h"
@@ -147,6 +146,13 @@ void MainPage::showFace(gelenSatis& cell, std::int32_t frame) {
 }
 
 void MainPage::setBlock(std::int32_t no, std::int32_t frame) {
+    showBlock(no, frame);
+    if (play) {
+        play->arrange(blocks);
+    }
+}
+
+void MainPage::showBlock(std::int32_t no, std::int32_t frame) {
     blocks.setBlock(no, frame);
     if (gelenSatis* cell = cellOf(no)) {
         showFace(*cell, frame);
@@ -162,7 +168,7 @@ void MainPage::showTable() {
 }
 
 void MainPage::randomBoard() {
-    blocks = rules::randomBoard(playColor, engine::Random::shared());
+    blocks = play->board();
     showTable();
 }
 

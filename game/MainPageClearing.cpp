@@ -5,7 +5,6 @@
 #include "core/events/TimerEvent.h"
 #include "core/utils/Timer.h"
 #include "data/GameConfig.h"
-#include "engine/Random.h"
 #include "engine/core/SceneObject.h"
 #include "game/MainPage.h"
 #include "game/gelenSatis.h"
@@ -26,64 +25,77 @@ using Corvel::Core::Utils::Timer;
 
 namespace {
 
-constexpr float BurstPause = 0.5f;
-constexpr float SettlePause = 0.1f;
 constexpr float FallPerFrame = 20;
 constexpr int BurstRows = 2;
 constexpr int BurstCols = 5;
 
 } // namespace
 
-// --- scoring and bombs ---------------------------------------------------------------------------------
+// --- a step's points and bombs ---------------------------------------------------------------------------
 
-std::vector<std::int32_t> MainPage::calculate(std::vector<std::int32_t> find, const rules::Board& rolled) {
-    rules::PassScore pass = rules::scorePass(std::move(find), rolled);
-    if (!pass.all.empty()) {
-        setScore(currentScore + pass.points);
-        playSound(GameConfig::BombClip);
-        showGroupPoints(pass);
-        if (++cascadePass >= 2) {
-            showCombo(cascadePass);
-        }
+void MainPage::calculate(const rules::ClearStep& step) {
+    setScore(currentScore + step.pass.points);
+    playSound(GameConfig::BombClip);
+    showGroupPoints(step.pass);
+    if (++cascadePass >= 2) {
+        showCombo(cascadePass);
     }
-    return std::move(pass.all);
 }
 
-std::vector<std::int32_t> MainPage::blazeTheBomb(std::vector<std::int32_t> res) {
-    std::vector<std::int32_t> blasted = rules::blazeTheBomb(blocks, std::move(res));
-    for (std::int32_t n : blasted) {
-        if (blocks.bomb(n)) {
-            playSound(GameConfig::ExpClip);
-            if (gelenSatis* cell = cellOf(n)) {
-                createBlastAt(*cell);
-            }
+void MainPage::blazeTheBomb(const rules::ClearStep& step) {
+    for (std::int32_t n : step.bombs) {
+        playSound(GameConfig::ExpClip);
+        if (gelenSatis* cell = cellOf(n)) {
+            createBlastAt(*cell);
         }
     }
-    return blasted;
 }
 
 // --- the clearing step ------------------------------------------------------------------------------------
 
-void MainPage::disposeBlock(const std::vector<std::int32_t>& list1) {
-    disposeResult(list1);
-    for (std::int32_t n : list1) {
+void MainPage::beginCascade() {
+    cascadePass = 0;
+    shownSteps = 0;
+    showNextStep();
+}
+
+void MainPage::showNextStep() {
+    const std::vector<rules::ClearStep>& steps = play->cascade();
+    if (shownSteps < play->creditedSteps()) {
+        const rules::ClearStep& step = steps[shownSteps++];
+        calculate(step);
+        blazeTheBomb(step);
+        disposeBlock(step);
+        return;
+    }
+    if (!play->busy()) {
+        disposeInfo.reset();
+        cascadePass = 0;
+    }
+}
+
+bool MainPage::displayBehind() const {
+    return disposeInfo && (shownSteps < play->creditedSteps() || !play->busy());
+}
+
+void MainPage::disposeBlock(const rules::ClearStep& step) {
+    for (std::int32_t n : step.cleared) {
         if (gelenSatis* cell = cellOf(n)) {
             createDisposeAt(*cell);
         }
     }
-    const rules::Board before = blocks;
-    DisposeStep step{rules::disposeBlock(blocks, list1), {}};
     for (int no = 1; no <= rules::CellCount; ++no) {
-        if (blocks.face(no) != before.face(no)) {
-            setBlock(no, blocks.face(no));
+        if (blocks.face(no) != step.disposed.face(no)) {
+            showBlock(no, step.disposed.face(no));
         }
     }
-    moveCellsToFallStart(step.info);
-    for (std::int32_t no : step.info.findBlock) {
-        step.moveBlock.emplace_back(cellOf(no));
+    moveCellsToFallStart(step.fall);
+    DisposeStep shown{step.fall, {}};
+    for (std::int32_t no : step.fall.findBlock) {
+        shown.moveBlock.emplace_back(cellOf(no));
     }
-    disposeInfo = std::move(step);
-    startStepTimer(BurstPause, &MainPage::AfterDisposeEnd);
+    disposeInfo = std::move(shown);
+    startStepTimer(static_cast<float>(rules::BurstTicks) / rules::TicksPerSecond, &MainPage::AfterDisposeEnd);
 }
 
 // Survivors stay where they are shown; the refill waits stacked above the board.
@@ -93,10 +105,6 @@ void MainPage::moveCellsToFallStart(const rules::DisInfoObj& info) {
             cell->setY(cell->pos.y - static_cast<float>(info.fallOf(no)) * BLOCK_HEIGHT);
         }
     }
-}
-
-void MainPage::disposeResult(const std::vector<std::int32_t>& list) {
-    meter.point += static_cast<float>(list.size());
 }
 
 void MainPage::createDisposeAt(const gelenSatis& block) {
@@ -115,21 +123,20 @@ void MainPage::createDisposeAt(const gelenSatis& block) {
 
 void MainPage::AfterDisposeEnd(Event& e) {
     endStepTimer(e);
-    if (!disposeInfo) {
+    if (!disposeInfo || shownSteps == 0) {
         return;
     }
-    afterDispose(disposeInfo->info.list);
+    afterDispose(play->cascade()[shownSteps - 1]);
     runOnPage(&MainPage::onBlockFall);
 }
 
-void MainPage::afterDispose(const std::vector<std::int32_t>& list) {
-    rules::afterDispose(blocks, list, playColor, engine::Random::shared());
-    showFaces(list);
+void MainPage::afterDispose(const rules::ClearStep& step) {
+    showFaces(step.landed, step.fall.list);
 }
 
-void MainPage::showFaces(const std::vector<std::int32_t>& numbers) {
+void MainPage::showFaces(const rules::Board& faces, const std::vector<std::int32_t>& numbers) {
     for (std::int32_t no : numbers) {
-        setBlock(no, blocks.face(no));
+        showBlock(no, faces.face(no));
     }
 }
 
@@ -186,7 +193,8 @@ void MainPage::onBlockFall() {
     }
     playSound(GameConfig::DropClip);
     stopPageFrames();
-    startStepTimer(SettlePause, &MainPage::BlockFallCompleted);
+    startStepTimer(static_cast<float>(rules::SettleTicks) / rules::TicksPerSecond,
+                   &MainPage::BlockFallCompleted);
 }
 
 void MainPage::BlockFallCompleted(Event& e) {
@@ -205,34 +213,17 @@ void MainPage::BlockFallFrame() {
     if (gamepause) {
         return;
     }
-    stopPageFrames();
-    std::vector<std::int32_t> burst = calculate(disposeInfo->info.findBlock, blocks);
-    if (!burst.empty()) {
-        disposeBlock(blazeTheBomb(std::move(burst)));
-        return;
+    // The next step waits for the game tick the rules credit it at.
+    if (shownSteps < play->creditedSteps() || !play->busy()) {
+        stopPageFrames();
+        showNextStep();
     }
-    disposeInfo.reset();
-    cascadePass = 0;
-    movable = getHint().has_value();
 }
 
 // --- the move finder and the deal ----------------------------------------------------------------------
 
 std::optional<rules::HintObj> MainPage::getHint() const {
     return rules::getHint(blocks);
-}
-
-void MainPage::EnterFrameHandle() {
-    searchMovesIfPending();
-}
-
-void MainPage::searchMovesIfPending() {
-    if (!moveSearchPending) {
-        return;
-    }
-    moveSearchPending = false;
-    MouseBoard->removeEventListener(Event::ENTER_FRAME, pageHandler(&MainPage::EnterFrameHandle));
-    movable = getHint().has_value();
 }
 
 void MainPage::resetGame() {
@@ -246,9 +237,8 @@ void MainPage::resetGame() {
     }
     stepTimer = nullptr;
     stopPageFrames();
-    moveSearchPending = true;
+    shownSteps = play->creditedSteps();
     cascadePass = 0;
-    MouseBoard->addEventListener(Event::ENTER_FRAME, pageHandler(&MainPage::EnterFrameHandle));
     resetBoard();
 }
 

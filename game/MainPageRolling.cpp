@@ -49,8 +49,8 @@ void MainPage::stopMouseBoardFrames() {
     if (!surface) {
         return;
     }
-    for (PageHandler handler : {&MainPage::onMoveInBlock, &MainPage::onMoveOutBlock,
-                                &MainPage::onRollBlockBack, &MainPage::EnterFrameHandle}) {
+    for (PageHandler handler :
+         {&MainPage::onMoveInBlock, &MainPage::onMoveOutBlock, &MainPage::onRollBlockBack}) {
         surface->removeEventListener(Event::ENTER_FRAME, pageHandler(handler));
     }
     lineFollows = false;
@@ -66,11 +66,13 @@ void MainPage::runOnMouseBoard(PageHandler handler) {
 // --- the drag -------------------------------------------------------------------------------------------
 
 void MainPage::startMove() {
+    if (watched) {
+        changeWatchSpeed();
+        return;
+    }
     if (gamepause || moveInfo || disposeInfo) {
         return;
     }
-    // The deal's move search must not hold the surface's one frame handler.
-    searchMovesIfPending();
     // Read against the board's home rather than its picture, which a blast may be shaking.
     gelenSatis* cell = FindBlockAtPostion(mouseX() - GameConfig::mapX, mouseY() - GameConfig::mapY);
     if (!cell) {
@@ -222,26 +224,35 @@ void MainPage::MouseUpHandle() {
         runOnMouseBoard(&MainPage::onRollBlockBack);
         return;
     }
-    cascadePass = 0;
-    const std::int32_t n = rules::wholeCells(*moveInfo);
-    const std::array<int, rules::N> start = rules::startList(grab->no, moveInfo->dir);
-    rules::prepareAdjObj rolled = rules::prepareAdjacent(blocks, grab->no, moveInfo->dir, n);
-    std::vector<std::int32_t> burst = calculate({start.begin(), start.end()}, rolled.blocks);
-    if (burst.empty()) {
+    if (!rollLine(rules::rollOf(grab->no, moveInfo->dir, rules::wholeCells(*moveInfo)))) {
         playSound(GameConfig::WrongClip);
         runOnMouseBoard(&MainPage::onRollBlockBack);
-        return;
     }
-    acceptRoll(rolled.roll, std::move(burst));
 }
 
-void MainPage::acceptRoll(const rules::RollEntries& roll, std::vector<std::int32_t> burst) {
-    for (auto entry = roll.rbegin(); entry != roll.rend(); ++entry) {
-        setBlock(entry->no, entry->face);
+bool MainPage::rollLine(const rules::RollMove& move) {
+    const rules::RollEntries rolled = rules::rolledLine(blocks, move);
+    if (!play->roll(move)) {
+        return false;
     }
-    moveInfo->step = 0;
+    recordEvent({rules::ReplayEvent::Kind::Roll, play->gameTick(), move, 0, {}});
+    for (auto entry = rolled.rbegin(); entry != rolled.rend(); ++entry) {
+        showBlock(entry->no, entry->face);
+    }
+    if (moveInfo) {
+        moveInfo->step = 0;
+    }
     onRollBlockBack();
-    disposeBlock(blazeTheBomb(std::move(burst)));
+    beginCascade();
+    return true;
+}
+
+bool MainPage::burstGroupsThrough(const std::vector<std::int32_t>& through) {
+    if (!play->burstArranged(through)) {
+        return false;
+    }
+    beginCascade();
+    return true;
 }
 
 void MainPage::onRollBlockBack() {

@@ -131,7 +131,7 @@ std::optional<GameSnapshot> GameStateReader::game() const {
     s.gameTimeNum = page->gameTimeNum;
     s.timebonus = page->timebonus();
     s.gamepause = page->gamepause;
-    s.movable = page->movable;
+    s.movable = page->movable();
     s.board = page->getBlocks().faces;
     s.busy = page->busy();
     return s;

@@ -160,8 +160,7 @@ void clearGroupThrough(game::MainPage& page, const std::vector<Faces>& faces, in
             page.setBlock(no, f.frame);
         }
     }
-    std::vector<std::int32_t> burst = page.calculate({start}, page.getBlocks());
-    page.disposeBlock(page.blazeTheBomb(std::move(burst)));
+    page.burstGroupsThrough({start});
 }
 
 // What a pass, a blast, a cascade and the last seconds look like, each mid-animation.
@@ -181,7 +180,7 @@ void feedback(Sheet& sheet) {
     sheet.settleFor(2);
 
     // The clock at ten seconds; the next beat of the hurry-up turns it warm and swells it.
-    main->gameTimeNum = 10;
+    main->arrangeLevel(main->level(), main->point(), 10 * game::rules::TicksPerSecond);
     while ((main = sheet.stateReader().gamePage()) && main->gameTimeNum == 10) {
         sheet.settleFor(1.0f / 60);
     }

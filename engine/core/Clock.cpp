@@ -10,20 +10,18 @@ void Clock::useVirtual(double stepSeconds) {
 
 void Clock::useReal() {
     virtualStep.reset();
-    realStart =
-        std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(seconds));
+    lastReal = std::chrono::steady_clock::now();
 }
 
 void Clock::advance() {
-    double next;
-    if (virtualStep) {
-        next = seconds + *virtualStep;
-    } else {
-        next = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
+    double passed = virtualStep.value_or(0);
+    if (!virtualStep) {
+        const auto now = std::chrono::steady_clock::now();
+        passed = std::chrono::duration<double>(now - lastReal).count();
+        lastReal = now;
     }
-    delta = next - seconds;
-    seconds = next;
+    delta = passed * rate;
+    seconds += delta;
 }
 
 namespace {

@@ -13,6 +13,10 @@ class Clock {
     bool isVirtual() const { return virtualStep.has_value(); }
     double step() const { return virtualStep.value_or(0); }
 
+    // Time runs `value` times as fast as the real or virtual clock from the next frame on.
+    void setRate(double value) { rate = value; }
+    double rateNow() const { return rate; }
+
     // Called once at the start of every frame.
     void advance();
 
@@ -21,7 +25,8 @@ class Clock {
 
   private:
     std::optional<double> virtualStep;
-    std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastReal = std::chrono::steady_clock::now();
+    double rate = 1;
     double seconds = 0;
     double delta = 0;
 };

@@ -25,6 +25,12 @@ int fallTicks(const DisInfoObj& fall) {
     return (frames * TicksPerSecond + FramesPerSecond - 1) / FramesPerSecond;
 }
 
+RollEntries rolledLine(const Board& board, const RollMove& move) {
+    // The row's slots are numbered from the bottom, as the roll works on them.
+    const int slotLine = move.dir == Dir::R ? N + 1 - move.line : move.line;
+    return getRollChanged(board, move.dir, slotLine, move.step);
+}
+
 RollMove rollOf(int cell, Dir dir, int cells) {
     const genlenUV home = slotHome(cell);
     return {dir, dir == Dir::R ? home.row : home.col, nonNegativeMod(cells, N)};
@@ -58,15 +64,25 @@ bool Play::roll(const RollMove& move) {
     if (state_ != PlayState::Running || busy() || !onBoard) {
         return false;
     }
-    // The row's slots are numbered from the bottom, as the roll works on them.
-    const int slotLine = move.dir == Dir::R ? N + 1 - move.line : move.line;
     Board rolled = board_;
-    for (const gelenObject& entry : getRollChanged(board_, move.dir, slotLine, move.step)) {
+    for (const gelenObject& entry : rolledLine(board_, move)) {
         rolled.setBlock(entry.no, entry.face);
     }
     std::array<int, N> search = lineCells(move.dir, move.line);
     std::reverse(search.begin(), search.end());
-    std::vector<ClearStep> steps = cascadeOf(rolled, {search.begin(), search.end()});
+    return startCascade(rolled, {search.begin(), search.end()});
+}
+
+bool Play::burstArranged(const std::vector<int>& cells) {
+    if (state_ != PlayState::Running || busy()) {
+        return false;
+    }
+    arranged_ = true;
+    return startCascade(board_, cells);
+}
+
+bool Play::startCascade(const Board& rolled, const std::vector<int>& search) {
+    std::vector<ClearStep> steps = cascadeOf(rolled, search);
     if (steps.empty()) {
         return false;
     }
@@ -131,14 +147,15 @@ TickNews Play::tick() {
         news.levelPassed = true;
         return news;
     }
-    if (!busy() && !movable_) {
-        deal();
-        news.dealt = true;
-    }
     news.second = meter_.timebonus % TicksPerSecond == 0;
     if (meter_.timebonus <= 0) {
         state_ = PlayState::Over;
         news.timeOut = true;
+        return news;
+    }
+    if (!busy() && !movable_) {
+        deal();
+        news.dealt = true;
     }
     return news;
 }
@@ -148,9 +165,22 @@ void Play::passLevel() {
     lastBonus_ = std::max(meter_.timebonus, 0);
     score_ += lastBonus_;
     state_ = PlayState::LevelPassed;
-    // The rest of the cascade is never shown: the level ends where it stands.
-    credited_ = cascade_.size();
+    // The rest of the cascade never comes: the level ends where it stands.
+    cascade_.resize(credited_);
     cascadeEnd_ = gameTick_;
+}
+
+void Play::arrange(const Board& board) {
+    board_ = board;
+    movable_ = getHint(board_).has_value();
+    arranged_ = true;
+}
+
+void Play::arrangeLevel(int level, float point, int ticksLeft) {
+    level_ = level;
+    params_ = levelParams(level);
+    meter_ = {ticksLeft, point};
+    arranged_ = true;
 }
 
 void Play::nextLevel() {

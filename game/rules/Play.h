@@ -29,6 +29,9 @@ struct RollMove {
     bool operator==(const RollMove&) const = default;
 };
 
+// The slots of the rolled line and the faces the roll moves into them.
+RollEntries rolledLine(const Board& board, const RollMove& move);
+
 // The roll the rules take for a drag of the line of `cell` by `cells` whole cells (any sign).
 RollMove rollOf(int cell, Dir dir, int cells);
 
@@ -95,10 +98,21 @@ class Play {
     // After a passed level: the next one is dealt (the last level repeats).
     void nextLevel();
 
+    // The board has a roll that makes a group; without one the next tick deals afresh.
+    bool movable() const { return movable_; }
+    // A position set up from outside (tests, the review sheet): such a game is never ranked.
+    void arrange(const Board& board);
+    void arrangeLevel(int level, float point, int ticksLeft);
+    // Bursts the groups through `cells` of an arranged board as if a roll had just made them.
+    bool burstArranged(const std::vector<int>& cells);
+    bool arranged() const { return arranged_; }
+
   private:
     void startLevel(int level);
     void deal();
     void creditStep(const ClearStep& step);
+    // The cascade of a board a roll has just changed, searched first through `search`.
+    bool startCascade(const Board& rolled, const std::vector<int>& search);
     std::vector<ClearStep> cascadeOf(Board rolled, const std::vector<int>& firstSearch);
     void passLevel();
 
@@ -113,6 +127,7 @@ class Play {
     LevelMeter meter_;
     Board board_;
     bool movable_ = true;
+    bool arranged_ = false;
     std::int64_t gameTick_ = 0;
     std::int64_t cascadeEnd_ = 0;
     std::vector<ClearStep> cascade_;

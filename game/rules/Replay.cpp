@@ -238,7 +238,8 @@ ReplayOutcome invalid(const Play& play, std::string why) {
     return outcome;
 }
 
-// Plays on to `tick`, the player taking every next level; false when the game ends first.
+// Plays on to `tick`, the player taking every next level on the way; false when the game ends
+// first.
 bool playUntil(Play& play, std::int64_t tick) {
     while (play.gameTick() < tick) {
         if (play.state() == PlayState::LevelPassed) {
@@ -248,9 +249,6 @@ bool playUntil(Play& play, std::int64_t tick) {
             return false;
         }
         play.tick();
-    }
-    if (play.state() == PlayState::LevelPassed) {
-        play.nextLevel();
     }
     return play.state() != PlayState::Over;
 }
@@ -297,6 +295,10 @@ ReplayOutcome playReplay(const Replay& replay) {
             outcome.valid = true;
             outcome.pausedMs = pausedMs;
             return outcome;
+        }
+        // A roll at the tick a level passed at is the next level's first.
+        if (play.state() == PlayState::LevelPassed) {
+            play.nextLevel();
         }
         if (!play.roll(event.roll)) {
             return invalid(play, std::string(play.busy() ? "a roll while the board is busy"

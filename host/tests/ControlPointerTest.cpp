@@ -169,7 +169,8 @@ void timedOut(Player& p) {
 void cleared(Player& p) {
     board(p);
     // A target already met: the next game tick passes the level.
-    p.inProcess().page()->pointTarget = 0;
+    game::MainPage& page = *p.inProcess().page();
+    page.arrangeLevel(1, page.pointTarget + 1, page.timebonus());
     ASSERT_TRUE(p.waitFor("LevelChear"));
 }
 

@@ -37,8 +37,6 @@ TEST(WholeGame, ADeadBoardIsRecoveredByANewDealAtTheSameLevel) {
     for (int no = 1; no <= rules::CellCount; ++no) {
         page->setBlock(no, dead->face(no));
     }
-    // What the move search concludes on that board.
-    page->movable = false;
     const json before = game.send({{"cmd", "state"}});
 
     bool sawWindow = false;

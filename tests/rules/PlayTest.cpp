@@ -1,7 +1,7 @@
+#include "game/rules/Play.h"
 #include "engine/Random.h"
 #include "game/rules/HintPlayer.h"
 #include "game/rules/MoveFinder.h"
-#include "game/rules/Play.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +140,24 @@ TEST(Play, APassedLevelAddsTheTicksLeftAndWaitsForTheNextLevel) {
     EXPECT_EQ(play.clockSeconds(), LevelSeconds);
     EXPECT_FLOAT_EQ(play.meter(), 0);
     EXPECT_FALSE(play.busy());
+}
+
+TEST(Play, ADeadBoardIsDealtAfreshAtTheNextTick) {
+    Play play(8);
+    Board dead;
+    for (int no = 1; no <= CellCount; ++no) {
+        const int row = rowOf(no);
+        const int col = colOf(no);
+        dead.setBlock(no, 1 + (2 * row + col) % 5);
+    }
+    ASSERT_FALSE(getHint(dead).has_value());
+    play.arrange(dead);
+    EXPECT_FALSE(play.movable());
+    const TickNews news = play.tick();
+    EXPECT_TRUE(news.dealt);
+    EXPECT_NE(play.board(), dead);
+    EXPECT_EQ(play.movable(), getHint(play.board()).has_value());
+    EXPECT_TRUE(play.arranged());
 }
 
 TEST(Play, TheRulesDrawFromTheirOwnGenerator) {

@@ -1,5 +1,6 @@
-#include "game/rules/HintPlayer.h"
 #include "game/rules/Replay.h"
+#include "game/rules/HintPlayer.h"
+#include "game/rules/MoveFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,8 @@ TEST(ReplayFormat, DecodingIsStrict) {
         {"cut inside a pause", header() + bytes({0x05, 0x01, 0x80}), "ends inside an event"},
         {"a longer varint than needed", header() + bytes({0x85, 0x00, 0x89}) + end, "shortest form"},
         {"ticks past two hours", header() + bytes({0x81, 0x80, 0x80, 0x01, 0x89}) + end, "out of range"},
-        {"a pause of days", header() + bytes({0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + end, "out of range"},
+        {"a pause of days", header() + bytes({0x00, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F}) + end,
+         "out of range"},
         {"row 0", header() + bytes({0x00, 0x81}) + end, "outside the board"},
         {"step 0", header() + bytes({0x00, 0x88}) + end, "outside the board"},
         {"step 7", header() + bytes({0x00, 0x8F}) + end, "outside the board"},
@@ -144,9 +146,7 @@ TEST(ReplayAgreement, TamperedReplaysAreRefused) {
          },
          "no group"},
         {"two rolls swapped",
-         [](Replay& r) {
-             std::swap(r.events[rollIndex(r, 4)].roll, r.events[rollIndex(r, 5)].roll);
-         },
+         [](Replay& r) { std::swap(r.events[rollIndex(r, 4)].roll, r.events[rollIndex(r, 5)].roll); },
          "roll"},
         {"time going back",
          [](Replay& r) { r.events[rollIndex(r, 6)].tick = r.events[rollIndex(r, 5)].tick - 1; }, "back"},
@@ -167,6 +167,26 @@ TEST(ReplayAgreement, TamperedReplaysAreRefused) {
         EXPECT_FALSE(outcome.valid);
         EXPECT_NE(outcome.why.find(c.why), std::string::npos) << outcome.why;
     }
+}
+
+TEST(ReplayAgreement, AGameLeftInItsLevelClearedWindowEndsInThePassedLevelWithItsBonus) {
+    Play play(31);
+    Replay replay{31, {}};
+    while (play.state() == PlayState::Running) {
+        const std::optional<HintObj> hint = play.busy() ? std::nullopt : getHint(play.board());
+        if (hint && play.roll(rollOf(hint->no, hint->dir, hint->step))) {
+            replay.events.push_back(
+                {Kind::Roll, play.gameTick(), rollOf(hint->no, hint->dir, hint->step), 0, {}});
+        }
+        play.tick();
+    }
+    ASSERT_EQ(play.state(), PlayState::LevelPassed);
+    replay.events.push_back({Kind::End, play.gameTick(), {}, 0, ReplayEvent::Ending::Quit});
+    const ReplayOutcome outcome = playReplay(replay);
+    ASSERT_TRUE(outcome.valid) << outcome.why;
+    EXPECT_EQ(outcome.level, 1);
+    EXPECT_EQ(outcome.score, play.score());
+    EXPECT_GT(play.lastBonus(), 0);
 }
 
 TEST(ReplayAgreement, AQuitGameScoresWhereItWasLeft) {

@@ -105,7 +105,7 @@ TEST_F(GamePageTest, TheBannerReadsMissionWhilePlayingAndCompletedOnceThrough) {
     game::missionTxt& banner = *page->mission_mc;
     EXPECT_TRUE(banner.MissTxt->sceneObject().activeSelf());
     EXPECT_FALSE(banner.CompletedTxt->sceneObject().activeSelf());
-    page->disposeResult(std::vector<std::int32_t>(120, 1));
+    page->arrangeLevel(1, 120, page->timebonus());
     stepSeconds(0.2);
     EXPECT_FALSE(banner.MissTxt->sceneObject().activeSelf());
     EXPECT_TRUE(banner.CompletedTxt->sceneObject().activeSelf());

@@ -34,10 +34,6 @@ constexpr double WindowAnswers = 0.8;
 constexpr const char* BestScoreKey = "HIGHSCORES_0";
 
 // Cells cleared at once, as a clearing step adds them to the meter.
-std::vector<std::int32_t> cleared(int count) {
-    return std::vector<std::int32_t>(static_cast<std::size_t>(count), 1);
-}
-
 bool noGroupOn(const Board& board) {
     for (int no = 1; no <= CellCount; ++no) {
         if (game::rules::findAdjacent(no, board, 0).size() >= game::rules::MIN_BLOCK) {
@@ -118,7 +114,7 @@ TEST_F(GamePage, PlaysALevelToItsEndThroughRealDragsAndGoesOnToTheNext) {
 }
 
 TEST_F(GamePage, PauseFreezesTheMeterTheBonusAndTheClockUntilResumed) {
-    page->disposeResult(cleared(40));
+    page->arrangeLevel(1, 40, page->timebonus());
     stepSeconds(1);
     tap(PauseButton.x, PauseButton.y);
     ASSERT_NE(page->PausedWin_object, nullptr);
@@ -175,8 +171,7 @@ TEST_F(GamePage, TimeRunsOutAndPlayAgainStartsOverAtLevelOneWithTheBestSaved) {
 }
 
 TEST_F(GamePage, TheLevelAfterNineIsNineAgain) {
-    page->setLevel(9);
-    page->disposeResult(cleared(200));
+    page->arrangeLevel(9, 200, page->timebonus());
     stepSeconds(0.2);
     ASSERT_NE(page->LevelChearObject, nullptr);
     stepSeconds(WindowOpens);
@@ -249,7 +244,6 @@ TEST_F(GamePage, ADeadBoardShowsTheNoMoveWindowThenDealsAgainAtTheSameLevel) {
     ASSERT_FALSE(game::rules::getHint(*Board::fromText(deadBoard())).has_value());
     stepSeconds(3);
     setBoard(deadBoard());
-    page->movable = page->getHint().has_value();
     const int seconds = page->gameTimeNum;
     step(4);
     ASSERT_NE(page->NomorewinObject, nullptr);
@@ -265,18 +259,13 @@ TEST_F(GamePage, ADeadBoardShowsTheNoMoveWindowThenDealsAgainAtTheSameLevel) {
     expectCellsMirrorTheTable();
 }
 
-TEST_F(GamePage, TheFirstTickAfterADealSeesThatDealsMoveSearch) {
+TEST_F(GamePage, TheFirstTickOnADeadBoardOpensTheNoMoveWindowAndALiveOneDoesNot) {
     settle();
-    // A stale answer from before the deal must not reach the dead-board check.
-    page->movable = false;
-    page->resetGame();
     page->TimeEnterFrame();
-    EXPECT_TRUE(page->movable);
     EXPECT_EQ(page->NomorewinObject, nullptr);
 
     setBoard(deadBoard());
-    page->movable = true;
-    page->resetGame();
+    EXPECT_FALSE(page->movable());
     page->TimeEnterFrame();
     EXPECT_NE(page->NomorewinObject, nullptr);
 }
