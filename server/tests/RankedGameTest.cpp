@@ -243,6 +243,9 @@ TEST_P(RankedGameTest, TheDaysDealIsTheSameForEveryoneAndRankedOnceADeviceWithIt
     EXPECT_EQ(day["entries"][1]["score"], annFirst ? bob.game.score : ann.game.score);
     EXPECT_TRUE(day["entries"][1].contains("replay"));
     EXPECT_EQ(day["day"], "2027-01-04");
+    EXPECT_NE(
+        request(port(), "GET", "/leaderboard.html?day=2027-01-04").body.find("daily challenge of 2027-01-04"),
+        std::string::npos);
 
     // The next UTC day deals anew; Ann's streak grows, Bob's waits for his game.
     setClock(Noon + Day);
