@@ -5,6 +5,7 @@
 #include <openssl/hmac.h>
 
 #include <functional>
+#include <thread>
 
 namespace servertest {
 namespace {
@@ -288,6 +289,29 @@ TEST_P(RankedGameTest, ATokenIsTheServersSignatureOfGameDeviceSeedTimeAndDay) {
                                                          std::to_string(Noon) + "|2027-01-04"));
     EXPECT_EQ(server->log().find(Secret), std::string::npos);
     EXPECT_FALSE(server->waitForLog("no_secret", std::chrono::milliseconds(0)));
+}
+
+TEST_P(RankedGameTest, TwoCopiesOfOneGameSentAtOnceToTwoProcessesRankOnce) {
+    std::vector<std::string> args = clock->serverArgs();
+    args.insert(args.end(), {"--device-rate", "0", "--ip-rate", "0"});
+    const ServerProcess other(*store, args);
+    for (int round = 0; round < 5; ++round) {
+        setClock(Noon);
+        const std::string phoneId = "twice-" + std::to_string(round);
+        const json seed = askSeed(port(), phoneId);
+        const BotGame game = playBotGame(seedOf(seed), 240);
+        setClock(Noon + game.seconds());
+        const std::string body = formOf(rankedFields(phoneId, seed.at("token").get<std::string>(), game));
+        json replies[2];
+        std::thread first([&] { replies[0] = postForm(port(), body).json(); });
+        std::thread second([&] { replies[1] = postForm(other.port(), body).json(); });
+        first.join();
+        second.join();
+        const int ranked = replies[0].value("ranked", false) + replies[1].value("ranked", false);
+        EXPECT_EQ(ranked, 1) << replies[0] << replies[1];
+        const json& refused = replies[0].value("ranked", false) ? replies[1] : replies[0];
+        EXPECT_EQ(refused.value("error", ""), "this game was already submitted");
+    }
 }
 
 TEST_P(RankedGameTest, WithoutASecretTheServerWarnsAndSignsWithOneOfItsOwn) {
