@@ -65,8 +65,9 @@ struct RankedSubmission {
 using Exchange = std::variant<ProgressRequest, Upload, ConfigRequest, StatisticsReport, SeedRequest,
                               RankedSubmission, ExchangeError>;
 
-// Tells the four exchanges apart by their fields (progress request and upload share a
-// synctype; the upload alone carries a score) and checks every field the game sends.
+// Tells the exchanges apart by their fields (progress request and upload share a synctype; the
+// upload alone carries a score) and checks every field the game sends; a ranked game's replay
+// is left to the check that plays it again, so that its fault is the refusal's reason.
 Exchange readExchange(const Form& form);
 
 // The device a request speaks for, when it names one (for the per-device limit).
