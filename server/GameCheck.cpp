@@ -29,12 +29,17 @@ std::string replayRefusal(const RankedSubmission& game, const SeedToken& token, 
     if (replay->seed != token.seed) {
         return "the replay is refused: its seed is not the token's";
     }
+    // The game's length is its end's tick (the rules refuse an end at any other), known before
+    // playing: a game of hours that could not have been played since the seed was given costs
+    // no playing.
+    const std::int64_t possibleTicks =
+        (nowSeconds - token.issued + GameTimeSlackSeconds) * GameTicksPerSecond;
+    if (replay->events.back().tick > possibleTicks) {
+        return "the game is longer than the time since its seed was issued";
+    }
     const rules::ReplayOutcome outcome = rules::playReplay(*replay);
     if (!outcome.valid) {
         return "the replay is refused: " + outcome.why;
-    }
-    if (outcome.ticks > (nowSeconds - token.issued + GameTimeSlackSeconds) * GameTicksPerSecond) {
-        return "the game is longer than the time since its seed was issued";
     }
     if (outcome.score != game.score || outcome.level != game.level) {
         return "the replay does not give that score";

@@ -17,8 +17,9 @@ inline constexpr std::int64_t GameTicksPerSecond = 24;
 // Each returns why the game is not ranked, empty when the check holds; the reasons are the
 // reply's "error".
 std::string tokenAgeRefusal(const SeedToken& token, std::int64_t nowSeconds);
-// Plays the replay again by the game's own rules: its bytes, its seed, its inputs, its length
-// against the time since the seed was issued, and the claimed score and level.
+// Plays the replay again by the game's own rules: its bytes, its seed, its length against the
+// time since the seed was issued (read from its end before playing), its inputs, and the claimed
+// score and level.
 std::string replayRefusal(const RankedSubmission& game, const SeedToken& token, std::int64_t nowSeconds);
 
 } // namespace orbtangle::server
