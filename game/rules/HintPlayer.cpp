@@ -7,30 +7,6 @@ namespace {
 
 using Kind = ReplayEvent::Kind;
 
-ReplayEvent rollEvent(std::int64_t tick, const RollMove& move) {
-    ReplayEvent event;
-    event.kind = Kind::Roll;
-    event.tick = tick;
-    event.roll = move;
-    return event;
-}
-
-ReplayEvent pauseEvent(std::int64_t tick, std::uint32_t ms) {
-    ReplayEvent event;
-    event.kind = Kind::Pause;
-    event.tick = tick;
-    event.pauseMs = ms;
-    return event;
-}
-
-ReplayEvent endEvent(std::int64_t tick, ReplayEvent::Ending ending) {
-    ReplayEvent event;
-    event.kind = Kind::End;
-    event.tick = tick;
-    event.ending = ending;
-    return event;
-}
-
 // The move finder's roll as the rules take it: its step in whole cells along the hinted line.
 RollMove moveOf(const HintObj& hint) {
     return rollOf(hint.no, hint.dir, hint.step);
@@ -49,17 +25,17 @@ HintGame playWithHints(std::uint64_t seed, const HintPlaying& how) {
             play.nextLevel();
         }
         if (play.gameTick() >= how.quitAt) {
-            game.replay.events.push_back(endEvent(play.gameTick(), ReplayEvent::Ending::Quit));
+            game.replay.events.push_back({Kind::End, play.gameTick(), {}, 0, ReplayEvent::Ending::Quit});
             break;
         }
         if (!play.busy() && waited >= how.waitTicks) {
             if (const std::optional<HintObj> hint = getHint(play.board())) {
                 if (how.pauseEvery > 0 && rolls % how.pauseEvery == 0) {
-                    game.replay.events.push_back(pauseEvent(play.gameTick(), how.pauseMs));
+                    game.replay.events.push_back({Kind::Pause, play.gameTick(), {}, how.pauseMs, {}});
                 }
                 const RollMove move = moveOf(*hint);
                 if (play.roll(move)) {
-                    game.replay.events.push_back(rollEvent(play.gameTick(), move));
+                    game.replay.events.push_back({Kind::Roll, play.gameTick(), move, 0, {}});
                     ++rolls;
                     waited = 0;
                 }
@@ -68,7 +44,7 @@ HintGame playWithHints(std::uint64_t seed, const HintPlaying& how) {
         const TickNews news = play.tick();
         waited = play.busy() ? 0 : waited + 1;
         if (news.timeOut) {
-            game.replay.events.push_back(endEvent(play.gameTick(), ReplayEvent::Ending::TimeOut));
+            game.replay.events.push_back({Kind::End, play.gameTick(), {}, 0, ReplayEvent::Ending::TimeOut});
             break;
         }
     }
