@@ -437,10 +437,47 @@ void GameBaseData::finishRankedGame(const FinishedGame& game) {
 void GameBaseData::seedArrived(const SeedToken& token, bool daily) {
     if (!daily) {
         seedAhead = token;
+        return;
+    }
+    if (dailyRequest != DailyRequest::Waiting) {
+        return;
+    }
+    dailyRequest = DailyRequest::None;
+    NextGame game;
+    game.kind = GameKind::Daily;
+    if (token.token.empty()) {
+        // The day's ranked attempt is used: its deal is played again, unranked.
+        game.seed = token.seed;
+    } else {
+        game.token = token;
+    }
+    nextGame = std::move(game);
+}
+
+void GameBaseData::seedRefused(bool daily) {
+    if (daily && dailyRequest == DailyRequest::Waiting) {
+        dailyRequest = DailyRequest::Refused;
     }
 }
 
-void GameBaseData::seedRefused(bool /*daily*/) {}
+void GameBaseData::askSeedAhead() {
+    if (PhoneBridge* client = GameInterface(); client && !seedAhead) {
+        client->RequestSeed(false);
+    }
+}
+
+void GameBaseData::askDailySeed() {
+    dailyRequest = DailyRequest::Waiting;
+    if (PhoneBridge* client = GameInterface()) {
+        client->RequestSeed(true);
+    } else {
+        seedRefused(true);
+    }
+}
+
+void GameBaseData::forgetDailySeed() {
+    dailyRequest = DailyRequest::None;
+}
 
 void GameBaseData::ShowLeaderBoard() {
     if (PhoneBridge* target = platformBridge()) {

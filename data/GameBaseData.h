@@ -122,6 +122,9 @@ class GameBaseData {
     std::optional<NextGame> nextGame;
     // The game under way (or the last one) is played from a signed seed and goes to the rankings.
     bool gameRanked = false;
+    // The menu's Daily button: the day's seed is asked for, or none came for the last asking.
+    enum class DailyRequest { None, Waiting, Refused };
+    DailyRequest dailyRequest = DailyRequest::None;
 
     // Screen size and the design sizes; GameData installs its configuration first.
     virtual void InitAry(engine::Vec2 screenPixels);
@@ -161,9 +164,16 @@ class GameBaseData {
     NextGame takeNextGame();
     // A game played from a signed seed has ended: its replay goes to the server.
     void finishRankedGame(const FinishedGame& game);
-    // The bridge's answers to RequestSeed.
+    // The bridge's answers to RequestSeed. The day's seed sets nextGame only while the menu
+    // waits for it: a late answer does not take over a game the player started meanwhile.
     void seedArrived(const SeedToken& token, bool daily);
     void seedRefused(bool daily);
+    // The menu shows: a seed for the next free game is asked for unless one is at hand.
+    void askSeedAhead();
+    // The Daily button: asks for the day's seed (refused at once without a bridge).
+    void askDailySeed();
+    // The player went on without waiting for the day's seed.
+    void forgetDailySeed();
 
     // Forwarded to the bridge according to GameConfig::Platform.
     void ShowLeaderBoard();

@@ -41,6 +41,7 @@ const std::vector<ControlField>& fields() {
         field("PlayButton", &pages::MenuPage::PlayButton),
         field("HelpButton", &pages::MenuPage::HelpButton),
         field("HighButton", &pages::MenuPage::HighButton),
+        field("DailyButton", &pages::MenuPage::DailyButton),
         field("BackButtom", &pages::HelpPage::BackButtom),
         field("PalyButtom", &pages::HelpPage::PalyButtom),
         field("BackButtom", &pages::HighPage::BackButtom),
@@ -55,6 +56,8 @@ const std::vector<ControlField>& fields() {
         field("Next", &game::LevelChear::Next),
         field("Rank", &game::LevelChear::Rank),
         field("Close", &LeaderboardOverlay::CloseButton),
+        field("AllTimeTab", &LeaderboardOverlay::AllTimeTab),
+        field("DailyTab", &LeaderboardOverlay::DailyTab),
         field("Name", &LeaderboardOverlay::NameBox),
     };
     return table;
@@ -70,6 +73,14 @@ std::vector<windows::PopupButtonRow*> popupButtonRows(engine::Component& owner) 
         }
     }
     return rows;
+}
+
+// The rows' watch buttons answer to one name.
+constexpr std::string_view WatchName = "Watch";
+
+std::vector<Corvel::Core::Display::SimpleButton*> watchButtons(engine::Component& owner) {
+    auto* board = dynamic_cast<LeaderboardOverlay*>(&owner);
+    return board ? board->watchButtons() : std::vector<Corvel::Core::Display::SimpleButton*>{};
 }
 
 } // namespace
@@ -88,6 +99,10 @@ std::vector<DisplayObject*> controlsNamed(engine::Component& owner, std::string_
             found.push_back(row->ButtonBG.get());
         }
     }
+    if (name == WatchName) {
+        const auto watchers = watchButtons(owner);
+        found.insert(found.end(), watchers.begin(), watchers.end());
+    }
     return found;
 }
 
@@ -100,6 +115,9 @@ std::vector<std::string> controlNamesOf(engine::Component& owner) {
     }
     for (const windows::PopupButtonRow* row : popupButtonRows(owner)) {
         names.push_back(row->ButtonName);
+    }
+    if (!watchButtons(owner).empty()) {
+        names.emplace_back(WatchName);
     }
     return names;
 }

@@ -62,7 +62,9 @@ DesktopActivity::DesktopActivity(engine::World& w, HostPresenter& shows, Config 
     : world(w), presenter(shows), config(std::move(settingsOfRun)),
       settings(config.settingsFile.empty() ? DesktopSettings{} : DesktopSettings::load(config.settingsFile)),
       advertPlaces(w, config.adverts),
-      serverRanking(config.server, config.rankingLimits, [this] { return localScores.best(); }) {}
+      serverRanking(config.server, config.rankingLimits, [this] { return localScores.best(); }),
+      dailyRanking(config.server, config.rankingLimits, {},
+                   [] { return utcDay(std::chrono::system_clock::now()); }) {}
 
 std::string_view DesktopActivity::plainAction(std::string_view action) {
     return action.substr(0, action.find('\0'));
@@ -142,7 +144,7 @@ void DesktopActivity::showLeaderboard(const std::string&) {
     if (!page || overlay) {
         return;
     }
-    overlay = &LeaderboardOverlay::open(*page, serverRanking, localScores);
+    overlay = &LeaderboardOverlay::open(*page, {serverRanking, dailyRanking, localScores});
 }
 
 void DesktopActivity::openPage(const std::string& argument) {

@@ -108,6 +108,7 @@ class DesktopActivity : public engine::HostActivity, public engine::Object {
     AdvertPlaceholders advertPlaces;
     // The overlay's sources, asked in this order.
     ServerLeaderboard serverRanking;
+    ServerLeaderboard dailyRanking;
     LocalLeaderboard localScores{settings.scores};
     engine::Ref<LeaderboardOverlay> overlay;
     engine::Recent<HostCall> calls{KeptCalls};

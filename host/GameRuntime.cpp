@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <random>
+#include <utility>
 
 using data::Constant;
 using data::GameData;
@@ -109,7 +110,8 @@ void prepareProcess(const HostOptions& options) {
 }
 
 GameRuntime::GameRuntime(const HostOptions& options, HostPresenter& presenter, Scene build)
-    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)), demo(options.demo) {
+    : store(publicMethods::prefs()), desktop(scene, presenter, activityConfig(options)), demo(options.demo),
+      watchAtStart(options.watch) {
     engine::Host::setActivity(&desktop);
     // One write of the store per frame that changed it, however many values the frame set; a
     // kill loses at most the frame it lands in.
@@ -128,6 +130,8 @@ void GameRuntime::buildScene() {
     if (demo) {
         buildDemoScene(scene);
     } else {
+        // The menu's first look finds it and leads straight to the game page.
+        GameData::getInstance().nextGame = std::exchange(watchAtStart, std::nullopt);
         scene::buildGameScene(scene);
     }
     store.flush();

@@ -5,6 +5,7 @@
 #include "host/HostOptions.h"
 
 #include <functional>
+#include <optional>
 
 namespace orbtangle {
 
@@ -44,6 +45,7 @@ class GameRuntime {
     DesktopActivity desktop;
     bool demo;
     bool built = false;
+    std::optional<data::NextGame> watchAtStart;
 };
 
 } // namespace orbtangle

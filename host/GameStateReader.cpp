@@ -9,6 +9,7 @@
 #include "host/ControlFields.h"
 #include "host/DesignSpace.h"
 #include "host/LeaderboardOverlay.h"
+#include "pages/MenuPage.h"
 #include "pages/PageEffectsManager.h"
 #include "pages/PageInterface.h"
 #include "sound/SoundBase.h"
@@ -70,9 +71,26 @@ const engine::BoxCollider2D* namedControl(engine::Component& owner, std::string_
 nlohmann::json leaderboardRows(const LeaderboardOverlay& board) {
     nlohmann::json rows = nlohmann::json::array();
     for (const LeaderboardEntry& row : board.rows()) {
-        rows.push_back({{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}});
+        nlohmann::json shown{{"rank", row.rank}, {"name", row.name}, {"score", row.score}, {"you", row.you}};
+        if (!row.replay.empty()) {
+            shown["replay"] = row.replay;
+        }
+        rows.push_back(std::move(shown));
     }
     return rows;
+}
+
+nlohmann::json nextGameState(const data::NextGame& next) {
+    constexpr const char* Kinds[] = {"free", "daily", "watch"};
+    nlohmann::json state{{"kind", Kinds[static_cast<int>(next.kind)]}, {"ranked", next.token.has_value()}};
+    if (const auto seed = next.token ? std::optional(next.token->seed) : next.seed) {
+        state["seed"] = std::to_string(*seed);
+    }
+    if (next.kind == data::GameKind::Watch) {
+        state["player"] = next.player;
+        state["replayBytes"] = next.replay.size();
+    }
+    return state;
 }
 
 // The music manager's loop is sounding and not muted.
@@ -134,6 +152,9 @@ std::optional<GameSnapshot> GameStateReader::game() const {
     s.movable = page->movable();
     s.board = page->getBlocks().faces;
     s.busy = page->busy();
+    s.seed = page->rulesGame().seed();
+    s.watching = page->watching();
+    s.watchSpeed = page->watchSpeed();
     return s;
 }
 
@@ -217,10 +238,25 @@ nlohmann::json GameStateReader::state() const {
                          {"gamepause", s->gamepause},
                          {"movable", s->movable},
                          {"board", s->board},
-                         {"busy", s->busy}};
+                         {"busy", s->busy},
+                         {"seed", std::to_string(s->seed)},
+                         {"watching", s->watching},
+                         {"watchSpeed", s->watchSpeed}};
+    }
+    const GameData& data = GameData::getInstance();
+    reply["gameRanked"] = data.gameRanked;
+    reply["seedAhead"] = data.seedAhead.has_value();
+    if (data.nextGame) {
+        reply["nextGame"] = nextGameState(*data.nextGame);
+    }
+    if (const auto* menu = dynamic_cast<const pages::MenuPage*>(currentPage())) {
+        reply["daily"] = menu->dailyCaption();
     }
     if (const LeaderboardOverlay* board = leaderboard()) {
         reply["leaderboard"] = leaderboardRows(*board);
+        reply["leaderboardBoard"] = board->board() == LeaderboardOverlay::Board::Daily ? "daily" : "allTime";
+        reply["leaderboardNotice"] = board->notice();
+        reply["leaderboardStreak"] = board->streakLine();
         if (const NameField* name = board->NameBox.get()) {
             reply["nameBox"] = {
                 {"editing", name->editing()}, {"text", name->text()}, {"message", name->message()}};

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,10 @@ struct GameSnapshot {
     // Entry 0 is cell 1.
     std::array<int, 49> board{};
     bool busy = false;
+    // The seed the rules deal from, and whether a replay is being watched, at what speed.
+    std::uint64_t seed = 0;
+    bool watching = false;
+    int watchSpeed = 1;
 };
 
 // Reads the running game from outside: the current page, its open windows, the game page's

@@ -1,5 +1,9 @@
 #include "host/HostOptions.h"
 
+#include "engine/io/Files.h"
+#include "game/rules/Replay.h"
+#include "host/WatchedReplay.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -63,6 +67,12 @@ const std::map<std::string_view, ValueSetter>& valueOptions() {
              o.settings.serverPort = port && *port <= 65535 ? port : std::nullopt;
              return o.settings.serverPort.has_value();
          }},
+        {"--replay",
+         [](HostOptions& o, std::string_view v) {
+             auto bytes = engine::Files::readText(std::filesystem::path(v), game::rules::MaxReplayBytes);
+             o.watch = bytes ? watchedGame(std::move(*bytes), "") : std::nullopt;
+             return o.watch.has_value();
+         }},
         {"--review-sheet",
          [](HostOptions& o, std::string_view v) {
              o.reviewSheet = std::filesystem::path(v);
@@ -99,6 +109,7 @@ off, F11 or Alt+Enter full screen. Data: $XDG_DATA_HOME/orbtangle (~/.local/shar
 
   --seed N            deal from this seed (the log names every run's seed)
   --data-dir DIR      keep preferences, cache and log in DIR
+  --replay FILE       start by watching the game in FILE (a replay in the binary format)
   --server URL        game server address: https://... or one with a port takes every request
                       as written (a server behind a front server); plain http://HOST the
                       protocol's port for each (SSL_CERT_FILE names a private authority)

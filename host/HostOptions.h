@@ -1,4 +1,6 @@
 #pragma once
+#include "data/RankedGames.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -40,6 +42,8 @@ struct HostOptions {
     int fps = 60;
     std::optional<std::filesystem::path> dataDir;
     HostSettings settings;
+    // --replay FILE: the game starts by watching this replay.
+    std::optional<data::NextGame> watch;
 };
 
 struct ParsedOptions {

@@ -12,6 +12,8 @@ struct LeaderboardEntry {
     long long score = 0;
     // The row is the player's own.
     bool you = false;
+    // The id of the game's replay the server keeps; empty when there is none to watch.
+    std::string replay{};
     bool operator==(const LeaderboardEntry&) const = default;
 };
 
@@ -27,6 +29,10 @@ class LeaderboardSource {
     virtual void refresh() {}
     // The rows to show now, best first; nullopt while the source has nothing to say.
     virtual std::optional<std::vector<LeaderboardEntry>> entries() const = 0;
+    // Where the replay of a row is fetched from; empty when the source keeps no replays.
+    virtual std::string replayAddress(const std::string& /*id*/) const { return {}; }
+    // The player's streak of days the board's answer gave.
+    virtual std::optional<long long> streak() const { return std::nullopt; }
 };
 
 // The scores this desktop has been given, best first, each of them the player's own under the

@@ -5,8 +5,10 @@
 #include "data/Constant.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/Log.h"
 #include "engine/core/World.h"
 #include "engine/io/Json.h"
+#include "net/RankedQueue.h"
 #include "net/ReplyMembers.h"
 #include "net/ServerAddress.h"
 
@@ -93,6 +95,27 @@ engine::HttpForm statisticsForm(const std::string& package, int adtype) {
             {"adType", std::to_string(adtype)}, {"isvalid", "2"}};
 }
 
+engine::HttpForm seedForm(bool daily) {
+    const GameData& g = game();
+    engine::HttpForm form{
+        {"synctype", "seed"}, {"appid", std::to_string(g.appId)}, {"phoneid", g.Phone_UUID}};
+    if (daily) {
+        form.emplace_back("daily", "1");
+    }
+    return form;
+}
+
+engine::HttpForm rankedForm(const data::FinishedGame& finished) {
+    const GameData& g = game();
+    return {{"synctype", "ranked"},
+            {"appid", std::to_string(g.appId)},
+            {"phoneid", g.Phone_UUID},
+            {"token", finished.token.token},
+            {"score", std::to_string(finished.score)},
+            {"level", std::to_string(finished.level)},
+            {"replay", hexOfBytes(finished.replay)}};
+}
+
 // The body of an answered exchange; nothing after a transfer error or for an empty body.
 std::optional<std::string_view> answeredBody(const engine::HttpRequest& reply) {
     if (!reply.error().empty()) {
@@ -125,6 +148,33 @@ std::optional<ParsedReply> parseReply(std::string_view body) {
     return ParsedReply{std::move(*data), std::move(*state)};
 }
 
+// A seed reply's token: for the day's challenge, one without a token (its ranked attempt is used)
+// still gives the day's deal.
+std::optional<data::SeedToken> tokenOf(const ParsedReply& reply, bool daily) {
+    const auto seed = decimalSeed(engine::jsonString(engine::jsonMember(reply.data, "seed")).value_or(""));
+    auto token = engine::jsonString(engine::jsonMember(reply.data, "token"));
+    auto day = engine::jsonString(engine::jsonMember(reply.data, "day"));
+    const auto* ranked = engine::jsonMember(reply.data, "ranked");
+    const bool unrankedDaily = daily && ranked && ranked->is_boolean() && !ranked->get<bool>();
+    if (reply.state != "success" || !seed || (daily && (!day || day->empty()))) {
+        return std::nullopt;
+    }
+    if (unrankedDaily) {
+        return data::SeedToken{{}, *seed, std::move(*day)};
+    }
+    if (!token || token->empty()) {
+        return std::nullopt;
+    }
+    return data::SeedToken{std::move(*token), *seed, daily ? std::move(*day) : std::string{}};
+}
+
+// The game server did not decide on the game (no connection, a time-out, a front server without
+// its game server behind, a full queue, a page that is not its answer): it is sent again later.
+bool sendAgain(const engine::HttpRequest& reply, const std::optional<ParsedReply>& parsed) {
+    const int status = reply.status();
+    return status == 0 || status == 408 || status == 429 || status >= 500 || (!parsed && status < 400);
+}
+
 } // namespace
 
 // --- when requests may go out -------------------------------------------------------------------
@@ -138,9 +188,21 @@ bool PhoneInterface::enableConnectService() {
     return true;
 }
 
-void PhoneInterface::RequestSeed(bool /*daily*/) {}
+// The seed and ranked exchanges go out whenever the game needs them: Play never waits for a
+// seed, and one request of each kind at a time bounds them.
+void PhoneInterface::RequestSeed(bool daily) {
+    if (seedAsked[daily]) {
+        return;
+    }
+    seedAsked[daily] = true;
+    post(ProgressPort, seedForm(daily),
+         [daily](PhoneInterface& self, const engine::HttpRequest& reply) { self.onSeedReply(reply, daily); });
+}
 
-void PhoneInterface::SubmitRankedGame(const data::FinishedGame& /*game*/) {}
+void PhoneInterface::SubmitRankedGame(const data::FinishedGame& finished) {
+    RankedQueue::keep(finished);
+    sendWaitingGames();
+}
 
 void PhoneInterface::RequestGameData() {
     if (enableConnectService()) {
@@ -174,26 +236,79 @@ void PhoneInterface::SubmitTuiStatistics(const std::string& package, int adtype)
 // --- the exchanges ------------------------------------------------------------------------------
 
 void PhoneInterface::GET() {
-    post(ProgressPort, progressForm(), &PhoneInterface::onProgressReply);
+    post(ProgressPort, progressForm(), std::mem_fn(&PhoneInterface::onProgressReply));
 }
 
 void PhoneInterface::PostLeveStarAndScore(int score, const std::string& stardata,
                                           const std::string& scoredata) {
-    post(ProgressPort, uploadForm(score, stardata, scoredata), &PhoneInterface::onUploadReply);
+    post(ProgressPort, uploadForm(score, stardata, scoredata), std::mem_fn(&PhoneInterface::onUploadReply));
 }
 
 void PhoneInterface::GET_UPDATE() {
-    post(ConfigPort, configForm(), &PhoneInterface::onConfigReply);
+    post(ConfigPort, configForm(), std::mem_fn(&PhoneInterface::onConfigReply));
 }
 
 void PhoneInterface::SubmitStatistics(const std::string& package, int adtype) {
-    post(StatisticsPort, statisticsForm(package, adtype), &PhoneInterface::onStatisticsReply);
+    post(StatisticsPort, statisticsForm(package, adtype), std::mem_fn(&PhoneInterface::onStatisticsReply));
+}
+
+void PhoneInterface::sendWaitingGames() {
+    if (rankedInFlight) {
+        return;
+    }
+    const auto waiting = RankedQueue::waiting();
+    if (waiting.empty()) {
+        return;
+    }
+    rankedInFlight = true;
+    post(ProgressPort, rankedForm(waiting.front()),
+         [token = waiting.front().token.token](PhoneInterface& self, const engine::HttpRequest& reply) {
+             self.onRankedReply(reply, token);
+         });
+}
+
+void PhoneInterface::onSeedReply(const engine::HttpRequest& reply, bool daily) {
+    seedAsked[daily] = false;
+    auto body = answeredBody(reply);
+    auto parsed = body ? parseReply(*body) : std::nullopt;
+    auto token = parsed ? tokenOf(*parsed, daily) : std::nullopt;
+    if (token) {
+        game().seedArrived(*token, daily);
+    } else {
+        game().seedRefused(daily);
+    }
+    if (parsed) {
+        sendWaitingGames();
+    }
+}
+
+void PhoneInterface::onRankedReply(const engine::HttpRequest& reply, const std::string& token) {
+    rankedInFlight = false;
+    const auto parsed = reply.text().empty() ? std::nullopt : parseReply(reply.text());
+    if (sendAgain(reply, parsed)) {
+        engine::Log::note("ranked game kept to send again: " +
+                          (reply.error().empty() ? std::string("no reply") : reply.error()));
+        return;
+    }
+    RankedQueue::forget(token);
+    if (parsed && parsed->state == "success") {
+        Stage::Trace("ranked game taken: " + reply.text(), true);
+        ++game().acknowledgedUploads;
+    } else {
+        const auto why =
+            parsed ? engine::jsonString(engine::jsonMember(parsed->data, "error")) : std::nullopt;
+        engine::Log::write("ranked game refused by the server: " + why.value_or(reply.error()));
+    }
+    sendWaitingGames();
 }
 
 void PhoneInterface::onProgressReply(const engine::HttpRequest& reply) {
     auto body = answeredBody(reply);
     game().NetAvailable = body ? 1 : 0;
     auto parsed = body ? parseReply(*body) : std::nullopt;
+    if (parsed) {
+        sendWaitingGames();
+    }
     // Whatever the state, an answered request registers the device.
     if (!parsed || !applyInOrder({"iosid", "activate"}, *body, parsed->data) || parsed->state != "success") {
         return;
@@ -274,14 +389,14 @@ void PhoneInterface::post(int port, const engine::HttpForm& form, ReplyHandler o
     auto transfer =
         std::make_shared<engine::HttpRequest>(engine::HttpRequest::postForm(endpoint(port), form, limits()));
     ++inFlight;
-    world().startRoutine(*this, [this, transfer, onReply] {
+    world().startRoutine(*this, [this, transfer, onReply = std::move(onReply)] {
         transfer->poll();
         if (!transfer->isDone()) {
             return false;
         }
         --inFlight;
         if (!deleted()) {
-            (this->*onReply)(*transfer);
+            onReply(*this, *transfer);
         }
         return true;
     });

@@ -55,7 +55,11 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data:
     // --- the game server --------------------------------------------------------------------
     // The progress request (register the device, restore the best score and level records).
     void RequestGameData() override;
+    // The seed exchange; one request of each kind at a time. An answer from the server also
+    // sends the ranked games that wait.
     void RequestSeed(bool daily) override;
+    // The ranked exchange: the game is kept until the server has answered for it, so a game
+    // that could not be sent goes again after the next answer of the server.
     void SubmitRankedGame(const data::FinishedGame& game) override;
     // The configuration request; ends with Event_UpdateComplete for "success" and "error" replies.
     void UpdateOnlineConfig();
@@ -96,7 +100,7 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data:
     static std::optional<int> markNewBest(int leaderId);
 
   private:
-    using ReplyHandler = void (PhoneInterface::*)(const engine::HttpRequest&);
+    using ReplyHandler = std::function<void(PhoneInterface&, const engine::HttpRequest&)>;
 
     void GET();
     void GET_UPDATE();
@@ -106,6 +110,10 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data:
     void onUploadReply(const engine::HttpRequest& reply);
     void onConfigReply(const engine::HttpRequest& reply);
     void onStatisticsReply(const engine::HttpRequest& /*reply*/) {}
+    void onSeedReply(const engine::HttpRequest& reply, bool daily);
+    void onRankedReply(const engine::HttpRequest& reply, const std::string& token);
+    // The oldest waiting ranked game goes out, unless one is on its way.
+    void sendWaitingGames();
     void applyConfigState(const std::string& state, std::string_view raw, const nlohmann::json& data);
     bool applyInOrder(std::initializer_list<std::string_view> keys, std::string_view raw,
                       const nlohmann::json& data);
@@ -117,6 +125,9 @@ class PhoneInterface : public Corvel::Core::Display::DisplayObject, public data:
 
     int lastConnectTime = -1;
     int inFlight = 0;
+    // Indexed by `daily`.
+    bool seedAsked[2] = {false, false};
+    bool rankedInFlight = false;
 };
 
 } // namespace net

@@ -2,9 +2,13 @@
 
 #include "core/display/ScreenAdaptation.h"
 #include "core/display/SimpleButton.h"
+#include "core/display/Stage.h"
 #include "core/display/TweenButton.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
+#include "engine/core/World.h"
+
+#include <utility>
 
 using data::GameConfig;
 using data::GameData;
@@ -31,6 +35,7 @@ void MenuPage::OnInit(std::int32_t pageIndex) {
     addChildAdapte(PlayButton.get(), true);
     addChildAdapte(HelpButton.get(), true);
     addChildAdapte(HighButton.get(), true);
+    addChildAdapte(DailyButton.get(), true);
     if (auto* play = PlayButton.get(); play && data.LeaderBoardType == "Tern") {
         play->setY(play->y() + TernPlayShift);
     }
@@ -38,6 +43,17 @@ void MenuPage::OnInit(std::int32_t pageIndex) {
     writeCaption(PlayTxt.get(), "Play Game", "font1", caption);
     writeCaption(HelpTxt.get(), "Help", "font1", caption);
     writeCaption(HighTxt.get(), "HighScore", "font1", caption);
+    writeDailyCaption(DailyCaption);
+    data.askSeedAhead();
+    watchOnOpen = data.nextGame && data.nextGame->kind == data::GameKind::Watch;
+}
+
+void MenuPage::writeDailyCaption(const char* text) {
+    dailyShown = text;
+    if (auto* holder = DailyTxt.get()) {
+        holder->removeAllChild(true);
+        writeCaption(holder, text, "font1", buttonCaption(-12));
+    }
 }
 
 void MenuPage::registerHandlers() {
@@ -45,6 +61,7 @@ void MenuPage::registerHandlers() {
     onRelease(PlayButton.get(), EventHandlerFunction::bind(this, &FrontPage::PlayHandle));
     onRelease(HelpButton.get(), EventHandlerFunction::bind(this, &MenuPage::HelpHandle));
     onRelease(HighButton.get(), EventHandlerFunction::bind(this, &MenuPage::HighHandle));
+    onRelease(DailyButton.get(), EventHandlerFunction::bind(this, &MenuPage::DailyHandle));
 }
 
 void MenuPage::HelpHandle() {
@@ -53,6 +70,53 @@ void MenuPage::HelpHandle() {
 
 void MenuPage::HighHandle() {
     goForwardTo(GameConfig::HIGH_INDEX);
+}
+
+void MenuPage::DailyHandle() {
+    if (waitingForDay) {
+        return;
+    }
+    playButtonSound();
+    waitingForDay = true;
+    GameData::getInstance().askDailySeed();
+}
+
+void MenuPage::onUpdate() {
+    FrontPage::onUpdate();
+    GameData& data = GameData::getInstance();
+    if (std::exchange(watchOnOpen, false)) {
+        if (auto* stageNow = stage()) {
+            stageNow->GoToPage(GameConfig::MAIN_INDEX);
+        }
+        return;
+    }
+    const double now = world().clock().now();
+    if (offlineUntil && now >= *offlineUntil) {
+        offlineUntil.reset();
+        writeDailyCaption(DailyCaption);
+    }
+    if (!waitingForDay) {
+        return;
+    }
+    if (data.dailyRequest == GameData::DailyRequest::Refused) {
+        waitingForDay = false;
+        data.forgetDailySeed();
+        offlineUntil = now + OfflineSeconds;
+        writeDailyCaption(OfflineCaption);
+    } else if (data.nextGame && data.nextGame->kind == data::GameKind::Daily) {
+        waitingForDay = false;
+        if (auto* stageNow = stage()) {
+            stageNow->GoToPage(GameConfig::MAIN_INDEX);
+        }
+    }
+}
+
+void MenuPage::Dispose() {
+    // A day's seed that comes after the player went elsewhere starts no game.
+    if (waitingForDay) {
+        GameData::getInstance().forgetDailySeed();
+    }
+    FrontPage::Dispose();
 }
 
 } // namespace pages

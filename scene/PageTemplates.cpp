@@ -25,6 +25,7 @@ namespace {
 // Where things stand, in design pixels.
 constexpr engine::Vec2 SoundButtonAt{58, 735};
 constexpr engine::Vec2 RankButtonAt{422, 735};
+constexpr float DailyCaptionShift = 12;
 
 // The page's object with its full-screen background.
 template <class Page>
@@ -68,6 +69,9 @@ pages::MenuPage& buildMenu(engine::World& world) {
     page.PlayButton = &captionButton(world, "PlayButton", "btn_wide", object, 395, page.PlayTxt);
     page.HelpButton = &captionButton(world, "HelpButton", "btn_wide_alt", object, 479, page.HelpTxt);
     page.HighButton = &captionButton(world, "HighButton", "btn_wide_alt", object, 562, page.HighTxt);
+    page.DailyButton = &captionButton(world, "DailyButton", "btn_wide_daily", object, 646, page.DailyTxt);
+    // Clear of the calendar at the face's left end.
+    page.DailyTxt->SetFlashPostion(DailyCaptionShift, 0);
     addSwitches(world, page);
     return page;
 }
@@ -135,8 +139,8 @@ pages::HighPage& buildHigh(engine::World& world) {
 std::vector<std::shared_ptr<engine::Texture>> firstPageTextures() {
     // What buildMenu() and its captions draw while the sound is on.
     std::vector<std::shared_ptr<engine::Texture>> textures;
-    for (const char* name :
-         {"bg_menu", "title_logo", "btn_wide", "btn_wide_alt", "btn_sound", "btn_rank", "font1"}) {
+    for (const char* name : {"bg_menu", "title_logo", "btn_wide", "btn_wide_alt", "btn_wide_daily",
+                             "btn_sound", "btn_rank", "font1"}) {
         if (auto texture = Art::shared().texture(name)) {
             textures.push_back(std::move(texture));
         }

@@ -2,7 +2,8 @@
 # The game online as on the internet (run it through scripts/with-postgres.sh): real nginx with
 # the site of deploy/ and a certificate made now, two game server processes on one PostgreSQL,
 # the web build behind them; headless Chromium reaches the page under a host name that is not
-# loopback, so the browser's mixed-content rules hold as they do for players, and the desktop
+# loopback, so the browser's mixed-content rules hold as they do for players (a ranked game is
+# played there and its replay watched, screenshots in build-web/artifacts/watch/), and the desktop
 # game in drive mode plays against the same origin. Also checks the systemd units.
 # Needs build/ (scripts/build.sh) and build-web/site (scripts/web.sh --build).
 set -euo pipefail
@@ -64,6 +65,9 @@ check "the operator's check passes" "$status"
 status=0
 node web/tests/online.mjs "$origin/" || status=$?
 check "the web game online" "$status"
+status=0
+node web/tests/watch.mjs "$origin/" build-web/artifacts/watch "MAP $stack_host 127.0.0.1" || status=$?
+check "a ranked game in the browser, and its replay watched" "$status"
 status=0
 ORBTANGLE_TEST_FRONT_URL="https://127.0.0.1:$stack_port/" SSL_CERT_FILE="$stack_dir/cert.pem" \
   build/host/host_tests --gtest_filter='WholeGame.ABestReachesTheRankingBehindAFrontServer' || status=$?

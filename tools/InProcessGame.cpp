@@ -12,12 +12,14 @@ namespace {
 
 // A fresh process's class-wide state first: one game after another in a process must not find
 // the last one's bridge, windows or addresses.
-HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed) {
+HostOptions headlessOptions(const std::filesystem::path& dataDir, std::uint64_t seed,
+                            const HostSettings& settings) {
     scene::resetProcessState();
     HostOptions o;
     o.headless = true;
     o.dataDir = dataDir;
     o.seed = seed;
+    o.settings = settings;
     prepareProcess(o);
     return o;
 }
@@ -32,8 +34,9 @@ InProcessGame::OwnStore::~OwnStore() {
     publicMethods::usePrefs(nullptr);
 }
 
-InProcessGame::InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed)
-    : store(dataDir / "prefs.json"), runtime(headlessOptions(dataDir, seed), presenter),
+InProcessGame::InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed,
+                             const HostSettings& settings)
+    : store(dataDir / "prefs.json"), runtime(headlessOptions(dataDir, seed, settings), presenter),
       backend(runtime.world(), {}), drive(runtime, backend) {
     engine::AudioOutput::install(&audio);
 }

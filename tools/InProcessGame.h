@@ -23,7 +23,9 @@ namespace orbtangle {
 // give, or read what it shows and what it plays.
 class InProcessGame {
   public:
-    InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed);
+    // `settings` name the game server, as --server and --server-port do.
+    InProcessGame(const std::filesystem::path& dataDir, std::uint64_t seed,
+                  const HostSettings& settings = {});
 
     nlohmann::json send(const nlohmann::json& command);
     void step(long long frames);

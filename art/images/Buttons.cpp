@@ -3,6 +3,7 @@
 #include "art/images/Catalog.h"
 #include "art/images/Widgets.h"
 
+#include <optional>
 #include <string>
 
 namespace artgen {
@@ -44,14 +45,21 @@ void addButtons(Catalog& catalog) {
                         roundButton(cr, {0, 0, RoundSize, RoundSize}, spec.colour, spec.symbol, state);
                     }));
     }
-    const auto wide = [&](const std::string& name, const Rgba& colour) {
+    // The caption is written over the middle of a wide face; a pictogram sits at its left end.
+    const auto wide = [&](const std::string& name, const Rgba& colour, std::optional<Pictogram> symbol) {
         catalog.add(name, buttonSheet(WideWidth, WideHeight, [&](cairo_t* cr, ButtonState state) {
                         const Box face{6, 5, WideWidth - 12, WideHeight - 14};
                         candyButton(cr, face, face.h / 2, colour, state);
+                        if (symbol) {
+                            const double lift = state == ButtonState::Down ? 2 : 0;
+                            drawPictogram(cr, *symbol, face.x + face.h * 0.62, face.cy() + lift, face.h * 0.5,
+                                          palette::white, colour.darker(0.6).withAlpha(0.7));
+                        }
                     }));
     };
-    wide("btn_wide", role::go);
-    wide("btn_wide_alt", role::navigate);
+    wide("btn_wide", role::go, std::nullopt);
+    wide("btn_wide_alt", role::navigate, std::nullopt);
+    wide("btn_wide_daily", role::warm, Pictogram::Calendar);
 }
 
 } // namespace artgen

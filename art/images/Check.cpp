@@ -50,6 +50,7 @@ std::vector<std::string> buildRequired() {
                                                                      "btn_prev_page",
                                                                      "btn_next_page",
                                                                      "btn_wide",
+                                                                     "btn_wide_daily",
                                                                      "win_level_cleared",
                                                                      "win_no_more_moves",
                                                                      "win_paused",

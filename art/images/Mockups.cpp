@@ -107,10 +107,11 @@ class Composer {
 void menuScreen(const Composer& c) {
     c.image("bg_menu", 240, 400);
     c.image("title_logo", 240, 190);
-    const char* captions[] = {"Play Game", "Help", "HighScore"};
-    for (int i = 0; i < 3; ++i) {
+    const char* captions[] = {"Play Game", "Help", "HighScore", "Daily"};
+    const char* faces[] = {"btn_wide", "btn_wide_alt", "btn_wide_alt", "btn_wide_daily"};
+    for (int i = 0; i < 4; ++i) {
         const double y = 400 + i * 84;
-        c.image(i == 0 ? "btn_wide" : "btn_wide_alt", 240, y, i == 1 ? 2 : 0);
+        c.image(faces[i], 240, y, i == 1 ? 2 : 0);
         c.text("font1", captions[i], 240, y - 3);
     }
     c.image("btn_sound", 60, 740);

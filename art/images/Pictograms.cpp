@@ -185,11 +185,19 @@ void unitPath(cairo_t* cr, Pictogram kind) {
         arcArrow(cr, 0.42, 0.66, -Pi * 0.95, -Pi * 0.22);
         arcArrow(cr, 0.42, 0.66, Pi * 0.05, Pi * 0.78);
         break;
+    case Pictogram::Calendar:
+        // A page with its binding rings and header, and the day's star in its open body.
+        roundedRect(cr, {-0.46, -0.92, 0.18, 0.3}, 0.08);
+        roundedRect(cr, {0.28, -0.92, 0.18, 0.3}, 0.08);
+        roundedRect(cr, {-0.82, -0.62, 1.64, 1.46}, 0.2);
+        roundedRect(cr, {-0.64, -0.24, 1.28, 0.9}, 0.08);
+        starPath(cr, 0, 0.24, 0.4, 0.17, 5);
+        break;
     }
 }
 
 bool usesEvenOdd(Pictogram kind) {
-    return kind == Pictogram::Clock;
+    return kind == Pictogram::Clock || kind == Pictogram::Calendar;
 }
 
 } // namespace

@@ -24,6 +24,7 @@ enum class Pictogram {
     Star,
     Clock,
     Shuffle,
+    Calendar,
 };
 
 // Builds the pictogram's fill path; size is the side of its square box.

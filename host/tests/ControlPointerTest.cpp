@@ -7,10 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/MainPage.h"
+#include "game/rules/Replay.h"
 #include "host/ControlFields.h"
 #include "host/DesignSpace.h"
 #include "host/GameStateReader.h"
 #include "host/LeaderboardOverlay.h"
+#include "host/tests/RankedServer.h"
 #include "pages/PageInterface.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/InProcessGame.h"
@@ -18,10 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 using nlohmann::json;
@@ -64,10 +69,28 @@ void addPictures(const engine::World& world, const engine::SceneObject& object, 
     }
 }
 
+// The boards of the server: one replay kept, of the top row.
+std::map<std::string, std::string> servedBoards() {
+    game::rules::Replay replay{42, {}};
+    game::rules::ReplayEvent end;
+    end.kind = game::rules::ReplayEvent::Kind::End;
+    end.tick = 24;
+    replay.events.push_back(end);
+    return {
+        {"/leaderboard", R"({"entries":[{"rank":1,"name":"Ada","score":900,"you":false,"replay":"r1"}]})"},
+        {"/replay", R"({"id":"r1","name":"Ada","score":900,"level":1,"day":null,"replay":")" +
+                        game::rules::hexOf(game::rules::encodeReplay(replay)) + R"("})"}};
+}
+
 // The game in this process, seen and pressed as a player sees and presses it.
 class Player {
   public:
-    explicit Player(const std::filesystem::path& folder) : game(folder, 7), reader(game.world()) {}
+    // `served`: the game talks to a game server that keeps replays of its ranked games.
+    explicit Player(const std::filesystem::path& folder, bool served = false)
+        : game(folder, 7,
+               served ? orbtangle::HostSettings{.server = server.address(), .files = {}, .serverPort = {}}
+                      : orbtangle::HostSettings{}),
+          reader(game.world()) {}
 
     json state() { return game.send({{"cmd", "state"}}); }
     void step(long long frames) { game.step(frames); }
@@ -135,6 +158,7 @@ class Player {
     }
 
   private:
+    orbtangle::testing::RankedServer server{servedBoards()};
     orbtangle::InProcessGame game;
     orbtangle::GameStateReader reader;
 };
@@ -182,6 +206,19 @@ void thanksNote(Player& p) {
 
 Reach ranking(Reach from, std::string control) {
     return through(std::move(from), std::move(control), "LeaderboardOverlay");
+}
+
+// The server's ranking with its rows in, on a player that talks to the server.
+void servedRanking(Player& p) {
+    ranking(menu, "RankBtn")(p);
+    const auto watchable = [&] {
+        const auto controls = p.controls();
+        return std::find(controls.begin(), controls.end(), "Watch") != controls.end();
+    };
+    for (int i = 0; i < 500 && !watchable(); ++i) {
+        p.step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 // --- what each control is for ------------------------------------------------------------------
@@ -244,6 +281,34 @@ void takesAName(Player& p, const json&) {
     EXPECT_EQ(p.inProcess().send({{"cmd", "prefs"}})["prefs"]["PlayerName"], "Ann");
 }
 
+// Without a game server the Daily button says so and the menu stays.
+void saysOffline(Player& p, const json&) {
+    p.step(Second);
+    const json state = p.state();
+    EXPECT_EQ(state["page"], "MenuPage");
+    EXPECT_EQ(state["daily"], "Offline");
+    EXPECT_FALSE(state.contains("nextGame"));
+    p.step(3 * Second);
+    EXPECT_EQ(p.state()["daily"], "Daily");
+}
+
+Effect showsBoard(std::string shown) {
+    return [=](Player& p, const json&) {
+        p.step(2);
+        EXPECT_EQ(p.state()["leaderboardBoard"], shown);
+    };
+}
+
+// The replay of the row is fetched and the game page opens to play it back.
+void watchesTheReplay(Player& p, const json&) {
+    ASSERT_TRUE(p.waitFor("MainPage", 20 * Second)) << "shows " << p.place();
+    const json state = p.state();
+    EXPECT_FALSE(state.contains("leaderboard"));
+    EXPECT_FALSE(state.contains("nextGame"));
+    EXPECT_EQ(state["game"]["watching"], true);
+    EXPECT_EQ(state["game"]["seed"], "42");
+}
+
 struct PointerCase {
     std::string place;
     std::string control;
@@ -260,6 +325,7 @@ const std::vector<PointerCase>& pointerCases() {
         {"MenuPage", "PlayButton", menu, opens("MainPage")},
         {"MenuPage", "HelpButton", menu, opens("HelpPage")},
         {"MenuPage", "HighButton", menu, opens("HighPage")},
+        {"MenuPage", "DailyButton", menu, saysOffline},
         {"MenuPage", "SoundBtn", menu, switchesSound},
         {"MenuPage", "RankBtn", menu, opens("LeaderboardOverlay")},
         {"HelpPage", "BackButtom", help, opens("MenuPage")},
@@ -284,6 +350,10 @@ const std::vector<PointerCase>& pointerCases() {
         {"LeaderboardOverlay", "Close", ranking(menu, "RankBtn"), closesOnto("MenuPage")},
         {"LeaderboardOverlay", "Close", ranking(paused, "Rank"), closesOnto("PausedWin")},
         {"LeaderboardOverlay", "Close", ranking(cleared, "Rank"), closesOnto("LevelChear")},
+        {"LeaderboardOverlay", "DailyTab", ranking(menu, "RankBtn"), showsBoard("daily")},
+        {"LeaderboardOverlay", "AllTimeTab",
+         through(ranking(menu, "RankBtn"), "DailyTab", "LeaderboardOverlay"), showsBoard("allTime")},
+        {"LeaderboardOverlay", "Watch", servedRanking, watchesTheReplay},
     };
     return cases;
 }
@@ -293,7 +363,7 @@ class ControlPointerTest : public ::testing::TestWithParam<PointerCase> {};
 TEST_P(ControlPointerTest, APressWhereTheControlIsDrawnDoesWhatItIsFor) {
     const PointerCase& c = GetParam();
     const testsupport::ScratchFolder folder("pointer-" + c.place + "-" + c.control);
-    Player player(folder);
+    Player player(folder, c.control == "Watch");
     c.reach(player);
     ASSERT_EQ(player.place(), c.place);
     const json before = player.state();
@@ -314,13 +384,20 @@ TEST(ControlPointerTable, HoldsEveryControlOfEveryScreen) {
         tabled.emplace(c.place, c.control);
     }
     const std::vector<std::pair<const char*, Reach>> screens{
-        {"menu", menu},       {"help", help},         {"high", high},
-        {"board", board},     {"paused", paused},     {"timedOut", timedOut},
-        {"cleared", cleared}, {"thanks", thanksNote}, {"ranking", ranking(menu, "RankBtn")},
+        {"menu", menu},
+        {"help", help},
+        {"high", high},
+        {"board", board},
+        {"paused", paused},
+        {"timedOut", timedOut},
+        {"cleared", cleared},
+        {"thanks", thanksNote},
+        {"ranking", ranking(menu, "RankBtn")},
+        {"servedRanking", servedRanking},
     };
     for (const auto& [name, reach] : screens) {
         const testsupport::ScratchFolder folder(std::string("pointer-table-") + name);
-        Player player(folder);
+        Player player(folder, std::string(name) == "servedRanking");
         reach(player);
         const std::vector<std::string> controls = player.controls();
         EXPECT_FALSE(controls.empty()) << name;

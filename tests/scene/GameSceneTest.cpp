@@ -125,7 +125,7 @@ TEST_F(GameScene, TheFirstPageTexturesAreTheFilesTheFirstFrameDraws) {
         listed.insert(texture.get());
     }
     EXPECT_EQ(listed, drawn);
-    EXPECT_EQ(listed.size(), 7u);
+    EXPECT_EQ(listed.size(), 8u);
 }
 
 } // namespace
