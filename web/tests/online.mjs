@@ -58,7 +58,8 @@ try {
   const { after } = await playHint(game, { touch: true });
   check('a touch drag scores', after.game.score > 0, `score ${after.game.score}`);
   // Leaving the game for the menu ends it: played from the server's seed, it goes to be ranked.
-  await game.waitFor((s) => !s.game.busy, 'a settled board');
+  // The score counts once the roll's cascade has settled.
+  const played = (await game.waitFor((s) => !s.game.busy, 'a settled board')).game.score;
   await tap(game, 'PausedButton', { touch: true });
   await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
   await sleep(600);
@@ -67,7 +68,7 @@ try {
                                   (r.request().postData() || '').includes('synctype=ranked'), 'the ranked game');
   const rankedReply = await ranked.json().catch(() => null);
   check('the game goes to the origin and is ranked with its score', ranked.url() === `${origin}/` &&
-        rankedReply?.ranked === true && rankedReply?.score === after.game.score,
+        rankedReply?.ranked === true && rankedReply?.score === played,
         `${ranked.url()} ${JSON.stringify(rankedReply)}`);
   await game.waitForPage('MenuPage');
   await tap(game, 'PlayButton', { touch: true });
@@ -75,7 +76,7 @@ try {
   const saved = await game.waitFor((g) => g.windows.length === 0 && !g.web.storageFlushing && g.game.highScores > 0,
                                    'the next game, with the best kept');
   const best = saved.game.highScores;
-  check('the game gives a best', best === after.game.score, `best ${best}`);
+  check('the game gives a best', best === played, `best ${best}`);
 
   // Leaving the page sends the best, as a phone's game does when it goes to the background.
   await game.waitFor((s) => !s.game.busy, 'a settled board');
