@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Ranking at scale: fills a fresh server with PLAYERS players through its own upload exchange
-# (wrk, one keep-alive connection per thread), and prints the own rank (around) p50/p99 at SMALL
+# Ranking at scale: fills a fresh server's store with PLAYERS players' verified bests, as that many
+# ranked games leave them (their rows and the rank counts, written straight into the store:
+# playing a million replays again would take the verifier most of an hour), and prints the own
+# rank (around) p50/p99 at SMALL
 # and at PLAYERS players beside the top-10 p50, the rank of a score the game has not uploaded,
 # and uploads per second alone and with four clients asking ranks, each figure beside its bound,
 # on SQLite and, when ORBTANGLE_TEST_POSTGRES_URL is set (scripts/with-postgres.sh sets it), on
@@ -12,11 +14,10 @@ build=${1:-build-rel}
 players=${2:-1000000}
 small=${3:-20000}
 seconds=${4:-5}
-fillers=64
 server=$build/server/orbtangle-server
 script=bench/wrk/ranking.lua
 [ -x "$server" ] || { echo "rank_bench: $server is missing; build $build first" >&2; exit 2; }
-for tool in wrk curl; do
+for tool in wrk curl sqlite3 psql; do
   command -v "$tool" >/dev/null || { echo "rank_bench: $tool is missing (scripts/deps.sh installs it)" >&2; exit 2; }
 done
 
@@ -36,28 +37,40 @@ ranked() {
   echo $((${rank:-1} - 1))
 }
 
-# Uploads players FIRST..LAST-1 and waits until the server ranks them; prints the rate.
+# The store's SQL, on the store the server runs on: SQLite's file or the PostgreSQL database.
+store_sql() {
+  if [ -n "$store_url" ]; then
+    psql -qX -v ON_ERROR_STOP=1 "$store_url" -c "$1" >/dev/null
+  else
+    sqlite3 -cmd ".timeout 10000" "$store_file" "$1" >/dev/null
+  fi
+}
+
+# Players FIRST..LAST-1 with a verified best each (spread over 2 to 100,000,000), then the rank
+# counts of every best, all in one transaction: what their ranked games would have left.
 fill() {
-  local first=$1 last=$2 began now before=-1 count stalled=0
+  local first=$1 last=$2 began now
   began=$(date +%s.%N)
-  wrk -t"$fillers" -c"$fillers" -d3600s -s "$script" "http://127.0.0.1:$port/" -- fill "$first" "$last" "$fillers" \
-    >"$work/fill.log" &
-  local filler=$!
-  while count=$(ranked) && [ "$count" -lt "$last" ]; do
-    if [ "$count" = "$before" ]; then stalled=$((stalled + 1)); else stalled=0; fi
-    if [ "$stalled" -gt 100 ]; then
-      kill -INT "$filler"
-      echo "rank_bench: the fill stalled at $count of $last players" >&2
-      exit 1
-    fi
-    before=$count
-    sleep 0.2
-  done
-  kill -INT "$filler"
-  wait "$filler" || true
+  store_sql "BEGIN;
+    WITH RECURSIVE n(i) AS (SELECT $first UNION ALL SELECT i + 1 FROM n WHERE i + 1 < $last)
+    INSERT INTO devices (app_id, phone_id, phone_type, name, ratio, registered_ms, verified_best, verified_ms)
+    SELECT 53, 'p' || i, 'android', 'P' || i, '1080x1920', 0, 2 + (CAST(i AS BIGINT) * 2654435761) % 99999999, i
+    FROM n;
+    DELETE FROM rank_counts WHERE board = '';
+    INSERT INTO rank_counts (app_id, board, level, prefix, devices)
+    SELECT app_id, '', levels.level, verified_best >> (8 * levels.level), COUNT(*)
+    FROM devices CROSS JOIN (SELECT 0 AS level UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3) AS levels
+    WHERE verified_best > 0 GROUP BY app_id, levels.level, verified_best >> (8 * levels.level);
+    COMMIT;"
+  # A bulk write leaves PostgreSQL's planner statistics behind until autovacuum comes by, which
+  # a store filled by games over days never notices.
+  [ -z "$store_url" ] || store_sql "ANALYZE devices; ANALYZE rank_counts"
+  local count
+  count=$(ranked)
+  [ "$count" = "$last" ] || { echo "rank_bench: the server ranks $count players, not $last" >&2; exit 1; }
   now=$(date +%s.%N)
   awk -v n=$((last - first)) -v a="$began" -v b="$now" -v total="$last" \
-    'BEGIN { printf "  filled %d players (now %d) in %.1f s: %.0f uploads/s\n", n, total, b - a, n / (b - a) }'
+    'BEGIN { printf "  wrote %d players (now %d) into the store in %.1f s\n", n, total, b - a }'
 }
 
 # Sets $rps, $p50, $p99 (ms) and $failed for one wrk run: CONNECTIONS MODE [ARG].
@@ -134,12 +147,15 @@ bench_redis() {
   stop_last
 }
 
-bench_store sqlite --db "sqlite:$work/bench.sqlite3"
+store_url=""
+store_file=$work/bench.sqlite3
+bench_store sqlite --db "sqlite:$store_file"
 if [ -n "${ORBTANGLE_TEST_POSTGRES_URL:-}" ]; then
   # A database of its own, so the fill starts from nothing.
   database=rank_bench_$$
   psql -q "$ORBTANGLE_TEST_POSTGRES_URL" -c "CREATE DATABASE $database"
-  bench_store postgresql --db "${ORBTANGLE_TEST_POSTGRES_URL%/*}/$database"
+  store_url=${ORBTANGLE_TEST_POSTGRES_URL%/*}/$database
+  bench_store postgresql --db "$store_url"
 else
   echo "(PostgreSQL skipped: run through scripts/with-postgres.sh)"
 fi

@@ -6,7 +6,9 @@ file(CREATE_LINK /usr/include/nlohmann ${web_includes}/nlohmann SYMBOLIC)
 
 add_library(web_platform INTERFACE)
 target_include_directories(web_platform SYSTEM INTERFACE ${web_includes})
-target_compile_options(web_platform INTERFACE -fwasm-exceptions)
-target_link_options(web_platform INTERFACE -fwasm-exceptions -sFETCH=1 -lidbfs.js -lopenal
+# Optimised for size: every byte is downloaded before the first frame, and a frame's work is a
+# fraction of a millisecond either way.
+target_compile_options(web_platform INTERFACE -fwasm-exceptions $<$<CONFIG:Release>:-Os>)
+target_link_options(web_platform INTERFACE -fwasm-exceptions $<$<CONFIG:Release>:-Os> -sFETCH=1 -lidbfs.js -lopenal
                     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
                     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/web/WebStorage.pre.js")

@@ -18,5 +18,6 @@ done
 report "the page at $origin/" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/")" 200
 report "the game server through the front" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/health")" 200
 report "the ranking through the front" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/leaderboard?limit=1")" 200
+report "the replays through the front" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/replay?id=0000000000000000")" 404
 report "the metrics kept from the internet" "$(curl -s -o /dev/null -w '%{http_code}' "$origin/metrics")" 404
 exit "$failed"

@@ -43,6 +43,10 @@ if [ ! -f /etc/orbtangle/server.json ]; then
   sed '1a\  "db": "postgresql:///orbtangle?host=/var/run/postgresql",' server/orbtangle-server.json \
     >/etc/orbtangle/server.json
 fi
+# The secret that signs seed tokens and makes the day's seed: drawn here once, kept by root.
+if [ ! -s /etc/orbtangle/secret ]; then
+  (umask 077 && openssl rand -hex 32 >/etc/orbtangle/secret)
+fi
 
 # The database and the role the processes log in as.
 as_pg() { runuser -u postgres -- "$@"; }

@@ -5,12 +5,15 @@
 #include "core/events/TimerEvent.h"
 #include "core/utils/Timer.h"
 #include "data/GameConfig.h"
+#include "data/GameData.h"
 #include "engine/core/SceneObject.h"
+#include "engine/haptics/Haptics.h"
 #include "game/MainPage.h"
 #include "game/gelenSatis.h"
 #include "game/rules/Scoring.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 using data::GameConfig;
@@ -28,6 +31,8 @@ namespace {
 constexpr float FallPerFrame = 20;
 constexpr int BurstRows = 2;
 constexpr int BurstCols = 5;
+// A blast felt in the hand where the device can buzz: short, so a chain of blasts stays apart.
+constexpr std::chrono::milliseconds BlastBuzz{60};
 
 } // namespace
 
@@ -43,6 +48,10 @@ void MainPage::calculate(const rules::ClearStep& step) {
 }
 
 void MainPage::blazeTheBomb(const rules::ClearStep& step) {
+    // The buzz belongs with the blast's sound: off with the sound switch.
+    if (!step.bombs.empty() && data::GameData::getInstance().sound) {
+        engine::Haptics::buzz(BlastBuzz);
+    }
     for (std::int32_t n : step.bombs) {
         playSound(GameConfig::ExpClip);
         if (gelenSatis* cell = cellOf(n)) {

@@ -11,12 +11,12 @@ play=(
   build-essential cmake pkg-config git
   libsdl2-dev libcurl4-openssl-dev nlohmann-json3-dev libstb-dev libpng-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core
-  libboost-dev libsqlite3-dev libpq-dev
+  libboost-dev libsqlite3-dev libpq-dev libssl-dev
 )
 test=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang-format xvfb xauth desktop-file-utils binutils imagemagick xdotool
-  postgresql clang libfuzzer-14-dev wrk
+  postgresql sqlite3 clang libfuzzer-14-dev wrk
 )
 web=(emscripten chromium nodejs npm vorbis-tools pngquant)
 online=(nginx openssl curl)

@@ -2,13 +2,13 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time,
 # starting from its seed corpus in fuzz/corpus/<target> (new finds go to a scratch folder, crash
 # inputs to build-fuzz/crashes/). Fails when a target finds a crash.
-#   scripts/fuzz.sh [seconds per target, default 30] [target ...]   targets: png store record reply http
+#   scripts/fuzz.sh [seconds per target, default 30] [target ...]   targets: png store record reply http replay
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(png store record reply http)
+[ ${#targets[@]} -eq 0 ] && targets=(png store record reply http replay)
 
 jobs=$(nproc 2>/dev/null || echo 2)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBTANGLE_FUZZ=ON \

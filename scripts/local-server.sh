@@ -20,7 +20,12 @@ answers "$port" && exit 0
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/orbtangle-server
 mkdir -p "$data"
-args=(--data-dir "$data" --files server/files --config server/orbtangle-server.json)
+# A secret of this machine's own, drawn once: seeds signed before a restart still rank after it,
+# and the day's deal stays the day's.
+if [ ! -s "$data/secret" ]; then
+  (umask 077 && od -An -tx1 -N32 /dev/urandom | tr -d ' \n' >"$data/secret")
+fi
+args=(--data-dir "$data" --files server/files --config server/orbtangle-server.json --secret-file "$data/secret")
 [ "$port" != 7541 ] && args+=(--port "$port")
 game=$PPID
 # The server outlives this script but not the game: a watcher stops it once the game is gone.

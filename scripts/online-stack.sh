@@ -43,7 +43,8 @@ stack_server() {
   local i=$1 port=${stack_ports[$1]}
   # Unlimited rates: the load comes from one address here.
   "$stack_server_bin" --db "$ORBTANGLE_TEST_POSTGRES_URL" --port "$port" --data-dir "$stack_dir/data-$i" \
-    --trusted-proxies 127.0.0.1 --ip-rate 0 --device-rate 0 >>"$stack_dir/server-$port.log" 2>&1 &
+    --trusted-proxies 127.0.0.1 --ip-rate 0 --device-rate 0 --secret-file "$stack_dir/secret" \
+    >>"$stack_dir/server-$port.log" 2>&1 &
   stack_pids[$i]=$!
   stack_wait_health "$port"
 }
@@ -82,6 +83,8 @@ stack_start() {
   trap stack_stop EXIT INT TERM
   openssl req -x509 -newkey rsa:2048 -nodes -keyout "$stack_dir/key.pem" -out "$stack_dir/cert.pem" -days 1 \
     -subj "/CN=$stack_host" -addext "subjectAltName=DNS:$stack_host,IP:127.0.0.1" 2>/dev/null
+  # One secret for every process, as a deployment has: a seed one gives out ranks on another.
+  (umask 077 && openssl rand -hex 32 >"$stack_dir/secret")
   # The web build, seen through links so that a test may add files beside it.
   for file in "$PWD/$stack_site"/*; do
     ln -s "$file" "$stack_dir/www/"

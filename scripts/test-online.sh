@@ -70,6 +70,6 @@ node web/tests/watch.mjs "$origin/" build-web/artifacts/watch "MAP $stack_host 1
 check "a ranked game in the browser, and its replay watched" "$status"
 status=0
 ORBTANGLE_TEST_FRONT_URL="https://127.0.0.1:$stack_port/" SSL_CERT_FILE="$stack_dir/cert.pem" \
-  build/host/host_tests --gtest_filter='WholeGame.ABestReachesTheRankingBehindAFrontServer' || status=$?
+  build/host/host_tests --gtest_filter='WholeGame.ARankedGameReachesTheRankingBehindAFrontServer' || status=$?
 check "the desktop game online" "$status"
 exit "$failed"

@@ -63,6 +63,12 @@ class FieldReader {
         return d;
     }
 
+    // Any bytes: the replay's own reader judges them.
+    std::string raw(std::string_view name) {
+        const std::string* value = find(name);
+        return value ? *value : std::string();
+    }
+
     const std::optional<ExchangeError>& fault() const { return error; }
 
   private:
@@ -95,6 +101,8 @@ template <class T> Exchange orFault(const FieldReader& reader, T value) {
 }
 
 constexpr std::size_t MaxLevelString = 4096;
+// "v1.", a 20-digit seed, an issue time, a day and 64 hex digits, with room.
+constexpr std::size_t MaxTokenText = 160;
 
 } // namespace
 
@@ -135,6 +143,23 @@ Exchange readExchange(const Form& form) {
         upload.scoreString = fields.text("lScoreString", MaxLevelString);
         return orFault(fields, upload);
     }
+    if (synctype->second == "seed") {
+        SeedRequest request;
+        request.appId = fields.number("appid", 1);
+        request.phoneId = fields.text("phoneid", 128, false);
+        request.daily = form.contains("daily") && fields.number("daily", 0, 1) == 1;
+        return orFault(fields, request);
+    }
+    if (synctype->second == "ranked") {
+        RankedSubmission game;
+        game.appId = fields.number("appid", 1);
+        game.phoneId = fields.text("phoneid", 128, false);
+        game.token = fields.text("token", MaxTokenText, false);
+        game.score = fields.number("score");
+        game.level = fields.number("level");
+        game.replayHex = fields.raw("replay");
+        return orFault(fields, game);
+    }
     return ExchangeError{ErrorType::UnknownSynctype, "unknown synctype"};
 }
 
@@ -147,6 +172,12 @@ const std::string* deviceOf(const Exchange& exchange) {
     }
     if (const auto* report = std::get_if<StatisticsReport>(&exchange)) {
         return &report->phoneId;
+    }
+    if (const auto* seed = std::get_if<SeedRequest>(&exchange)) {
+        return &seed->phoneId;
+    }
+    if (const auto* game = std::get_if<RankedSubmission>(&exchange)) {
+        return &game->phoneId;
     }
     return nullptr;
 }
@@ -192,6 +223,11 @@ json configReply(const json& configuration) {
     }
     addStoreId(reply, configuration);
     return reply;
+}
+
+json refusedGameReply(const std::string& why) {
+    return json{
+        {"state", "fail"}, {"error_type", static_cast<int>(ErrorType::ReplayRefused)}, {"error", why}};
 }
 
 std::string jsonText(const json& value) {

@@ -1,5 +1,7 @@
 #include "server/GameService.h"
 
+#include "server/Crypto.h"
+#include "server/GameCheck.h"
 #include "server/ServerLog.h"
 
 #include <algorithm>
@@ -14,6 +16,9 @@ using nlohmann::json;
 constexpr std::int64_t ThisGame = 53;
 constexpr std::int64_t DefaultLimit = 10;
 constexpr std::int64_t MaxLimit = 100;
+// Ranked games waiting for a verifying thread, a thread: past that, the client retries later.
+constexpr std::size_t VerifyQueuePerThread = 32;
+constexpr std::size_t ReplayIdBytes = 8;
 
 std::int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -38,7 +43,9 @@ bool servesExchange(Listener listener, const Exchange& exchange) {
     case Listener::Everything:
         return true;
     case Listener::Progress:
-        return std::holds_alternative<ProgressRequest>(exchange) || std::holds_alternative<Upload>(exchange);
+        return std::holds_alternative<ProgressRequest>(exchange) ||
+               std::holds_alternative<Upload>(exchange) || std::holds_alternative<SeedRequest>(exchange) ||
+               std::holds_alternative<RankedSubmission>(exchange);
     case Listener::Config:
         return std::holds_alternative<ConfigRequest>(exchange);
     case Listener::Statistics:
@@ -100,26 +107,47 @@ std::string shownName(const std::string& name) {
 struct Ranking {
     std::vector<RankedEntry> entries;
     std::optional<std::int64_t> scoreRank;
+    std::optional<std::int64_t> streak; // a day's board asked for with a device
 };
 
-json rankingJson(const Ranking& ranking) {
+json rankingJson(const Ranking& ranking, const std::string& day) {
     json list = json::array();
     for (const RankedEntry& entry : ranking.entries) {
-        list.push_back({{"rank", entry.rank},
-                        {"name", shownName(entry.name)},
-                        {"score", entry.score},
-                        {"you", entry.you}});
+        json row{{"rank", entry.rank},
+                 {"name", shownName(entry.name)},
+                 {"score", entry.score},
+                 {"you", entry.you}};
+        if (!entry.replay.empty()) {
+            row["replay"] = entry.replay;
+        }
+        list.push_back(std::move(row));
     }
     json reply{{"entries", list}};
     if (ranking.scoreRank) {
         reply["scoreRank"] = *ranking.scoreRank;
     }
+    if (!day.empty()) {
+        reply["day"] = day;
+    }
+    if (ranking.streak) {
+        reply["streak"] = *ranking.streak;
+    }
     return reply;
+}
+
+Reply refusedGame(const std::string& why) {
+    return jsonReply(refusedGameReply(why));
+}
+
+bool isReplayId(std::string_view id) {
+    return id.size() == 2 * ReplayIdBytes &&
+           id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 } // namespace
 
-std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId) {
+std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId,
+                            const std::string& day) {
     std::string rows;
     for (const RankedEntry& entry : entries) {
         rows += std::string("<tr") + (entry.you ? " class=\"you\"" : "") + "><td>" +
@@ -138,7 +166,8 @@ h1{font-size:1.6em;text-align:center}table{width:100%;border-collapse:collapse}
 th,td{padding:.4em .6em;border-bottom:1px solid #3c4670}td:first-child,td:last-child{text-align:right}
 th{color:#f6c945;text-align:left}tr.you{background:#f6c94533}
 </style></head><body>
-<h1>Orbtangle — best scores</h1>
+<h1>Orbtangle — )" +
+           (day.empty() ? std::string("best scores") : "daily challenge of " + day) + R"(</h1>
 <table><tr><th>Rank</th><th>Player</th><th>Score</th></tr>
 )" + rows + "</table>\n<p><small>Game " +
            std::to_string(appId) + "</small></p></body></html>\n";
@@ -146,7 +175,10 @@ th{color:#f6c945;text-align:left}tr.you{background:#f6c94533}
 
 GameService::GameService(const ServerOptions& options, StoreWorkers& workers, Metrics& counters)
     : configuration(options.configuration), files(options.files), store(workers), perIp(options.perIp),
-      perDevice(options.perDevice), metrics(counters), metricsFrom(options.metricsFrom) {}
+      perDevice(options.perDevice), metrics(counters), metricsFrom(options.metricsFrom),
+      signer(options.secret), clock(options.testClock),
+      verifier(options.verifyThreads,
+               VerifyQueuePerThread * static_cast<std::size_t>(options.verifyThreads)) {}
 
 Reply GameService::refusal(unsigned status, const std::string& why) {
     return errorOf(status == 413 ? ErrorType::TooLarge : ErrorType::MalformedHttp, why, status);
@@ -199,6 +231,8 @@ void GameService::get(const IncomingRequest& request, Clock::time_point start, R
         const bool asPage = target.path == "/leaderboard.html";
         leaderboard(target.query, asPage,
                     counted(asPage ? "leaderboard_page" : "leaderboard", start, std::move(respond)));
+    } else if (target.path == "/replay") {
+        replay(target.query, counted("replay", start, std::move(respond)));
     } else if (target.path == "/statistics") {
         statistics(target.query, counted("statistics_page", start, std::move(respond)));
     } else if (target.path == "/health") {
@@ -222,6 +256,12 @@ std::string_view routeOf(const Exchange& exchange) {
     }
     if (std::holds_alternative<ConfigRequest>(exchange)) {
         return "config";
+    }
+    if (std::holds_alternative<SeedRequest>(exchange)) {
+        return "seed";
+    }
+    if (std::holds_alternative<RankedSubmission>(exchange)) {
+        return "ranked";
     }
     return std::holds_alternative<StatisticsReport>(exchange) ? "statistics" : "bad_exchange";
 }
@@ -306,6 +346,10 @@ void GameService::runExchange(Exchange exchange, Respond respond) {
                        std::move(row));
     } else if (std::holds_alternative<ConfigRequest>(exchange)) {
         respond(jsonReply(configReply(config)));
+    } else if (const auto* seed = std::get_if<SeedRequest>(&exchange)) {
+        issueSeed(*seed, std::move(respond));
+    } else if (auto* game = std::get_if<RankedSubmission>(&exchange)) {
+        rankGame(std::move(*game), std::move(respond));
     } else if (auto* report = std::get_if<StatisticsReport>(&exchange)) {
         std::string row = Records::openRow(report->appId, report->package, report->adType);
         viaStore<bool>(
@@ -315,6 +359,148 @@ void GameService::runExchange(Exchange exchange, Respond respond) {
             },
             std::move(respond), std::move(row));
     }
+}
+
+namespace {
+
+json seedReply(const std::string& token, std::uint64_t seed, std::int64_t issued) {
+    json reply{{"state", "success"}, {"seed", std::to_string(seed)}, {"issued", issued}};
+    if (!token.empty()) {
+        reply["token"] = token;
+    }
+    return reply;
+}
+
+struct DailyClaim {
+    bool ranked = false;
+    std::int64_t streak = 0;
+};
+
+} // namespace
+
+void GameService::issueSeed(const SeedRequest& request, Respond respond) {
+    const std::int64_t now = clock.nowSeconds();
+    if (request.daily) {
+        issueDailySeed(request, now, std::move(respond));
+        return;
+    }
+    const std::uint64_t seed = freshSeed();
+    respond(jsonReply(seedReply(signer.sign(request.appId, request.phoneId, seed, now, ""), seed, now)));
+}
+
+// Only the server's current day is ever given out, so nobody learns a day's deal before it begins.
+void GameService::issueDailySeed(const SeedRequest& request, std::int64_t now, Respond respond) {
+    const std::int64_t today = utcDayNumber(now);
+    const std::string day = dayText(today);
+    const std::uint64_t seed = signer.dailySeed(request.appId, day);
+    std::string token = signer.sign(request.appId, request.phoneId, seed, now, day);
+    viaStore<DailyClaim>(
+        [request, day, now, today](Records& r) {
+            return DailyClaim{r.claimDailyAttempt(request.appId, request.phoneId, day, now),
+                              r.streakOf(request.appId, request.phoneId, today)};
+        },
+        [token = std::move(token), seed, now, day](const DailyClaim& claim) {
+            json reply = seedReply(claim.ranked ? token : "", seed, now);
+            reply["day"] = day;
+            reply["ranked"] = claim.ranked;
+            reply["streak"] = claim.streak;
+            return jsonReply(reply);
+        },
+        std::move(respond), Records::dailyRow(request.appId, request.phoneId));
+}
+
+void GameService::rankGame(RankedSubmission game, Respond respond) {
+    const auto checked = signer.check(game.token, game.appId, game.phoneId);
+    if (!checked) {
+        respond(refusedGame("the seed token is not valid"));
+        return;
+    }
+    const std::int64_t now = clock.nowSeconds();
+    if (std::string why = tokenAgeRefusal(*checked, now); !why.empty()) {
+        respond(refusedGame(why));
+        return;
+    }
+    auto token = std::make_shared<const SeedToken>(*checked);
+    auto submitted = std::make_shared<bool>(false);
+    store.read([token, submitted](Records& r) { *submitted = r.gameSubmitted(token->mac); },
+               [this, game = std::make_shared<const RankedSubmission>(std::move(game)), token, submitted, now,
+                respond = std::move(respond)](bool read) {
+                   if (!read) {
+                       respond(errorOf(ErrorType::StoreFailed, "the store is not available", 503));
+                   } else if (*submitted) {
+                       respond(refusedGame("this game was already submitted"));
+                   } else {
+                       verifyGame(game, token, now, respond);
+                   }
+               });
+}
+
+void GameService::verifyGame(std::shared_ptr<const RankedSubmission> game,
+                             std::shared_ptr<const SeedToken> token, std::int64_t now, Respond respond) {
+    const bool queued = verifier.tryRun([this, game, token, now, respond] {
+        if (std::string why = replayRefusal(*game, *token, now); !why.empty()) {
+            logEvent("info", "game_refused", {{"why", why}});
+            respond(refusedGame(why));
+            return;
+        }
+        storeVerifiedGame(*game, *token, now, respond);
+    });
+    if (!queued) {
+        metrics.countRateLimited("verify");
+        respond(errorOf(ErrorType::RateLimited, "too many ranked games at once; retry in a second", 503));
+    }
+}
+
+void GameService::storeVerifiedGame(const RankedSubmission& game, const SeedToken& token, std::int64_t now,
+                                    Respond respond) {
+    VerifiedGame verified{.id = lowerHex(secureRandomBytes(ReplayIdBytes)),
+                          .appId = game.appId,
+                          .phoneId = game.phoneId,
+                          .tokenMac = token.mac,
+                          .day = token.day,
+                          .score = game.score,
+                          .level = game.level,
+                          .playedMs = now * 1000,
+                          .replayHex = game.replayHex,
+                          .today = utcDayNumber(now)};
+    std::string row = Records::deviceRow(game.appId, game.phoneId);
+    viaStore<StoredGame>(
+        [verified = std::move(verified)](Records& r) { return r.saveVerifiedGame(verified); },
+        [score = game.score, day = token.day](const StoredGame& stored) {
+            if (!stored.stored) {
+                return refusedGame("this game was already submitted");
+            }
+            json reply{{"state", "success"}, {"ranked", true}, {"score", score}, {"rank", stored.rank}};
+            if (!day.empty()) {
+                reply["day"] = day;
+                reply["streak"] = stored.streak;
+            }
+            return jsonReply(reply);
+        },
+        std::move(respond), std::move(row));
+}
+
+void GameService::replay(std::string_view query, Respond respond) {
+    const FormResult form = parseForm(query);
+    const auto id = form.fields.find("id");
+    if (!form.error.empty() || id == form.fields.end() || !isReplayId(id->second)) {
+        respond(errorOf(ErrorType::BadValue, "id must be a replay's 16 hex digits", 400));
+        return;
+    }
+    viaReaders<std::optional<KeptReplay>>(
+        [id = id->second](Records& r) { return r.replay(id); },
+        [](const std::optional<KeptReplay>& kept) {
+            if (!kept) {
+                return errorOf(ErrorType::NotFound, "no such replay", 404);
+            }
+            return jsonReply(json{{"id", kept->id},
+                                  {"name", shownName(kept->name)},
+                                  {"score", kept->score},
+                                  {"level", kept->level},
+                                  {"day", kept->day.empty() ? json(nullptr) : json(kept->day)},
+                                  {"replay", kept->replayHex}});
+        },
+        std::move(respond));
 }
 
 void GameService::leaderboard(std::string_view query, bool asPage, Respond respond) {
@@ -329,30 +515,43 @@ void GameService::leaderboard(std::string_view query, bool asPage, Respond respo
     };
     const auto appId = number("appId", ThisGame, std::numeric_limits<std::int32_t>::max());
     const auto limit = number("limit", DefaultLimit, MaxLimit);
+    // "around" is the game's own name for the device; "phoneId" the same, as the ranked games' pages write
+    // it.
     std::optional<std::string> around;
-    if (const std::string* phoneId = field("around")) {
-        around = *phoneId;
+    const std::string* aroundText = field("around");
+    const std::string* phoneIdText = field("phoneId");
+    if (aroundText || phoneIdText) {
+        around = aroundText ? *aroundText : *phoneIdText;
     }
     const std::string* scoreText = field("score");
     const auto score = scoreText ? decimalIn(*scoreText, 1, std::numeric_limits<std::int32_t>::max())
                                  : std::optional<std::int64_t>();
+    const std::string* dayField = field("day");
+    const std::string day = dayField ? *dayField : std::string();
     if (!form.error.empty() || !appId || !limit || (around && !isCleanText(*around, 128)) ||
-        (scoreText && !score)) {
+        (aroundText && phoneIdText) || (scoreText && !score) || (dayField && !dayNumberOf(day))) {
         respond(errorOf(ErrorType::BadValue,
                         form.error.empty()
-                            ? "appId, limit (1 to 100) and score are decimal, around a phone id"
+                            ? "appId, limit (1 to 100) and score are decimal, around (or phoneId) "
+                              "a phone id, day YYYY-MM-DD"
                             : form.error,
                         400));
         return;
     }
+    const std::int64_t today = utcDayNumber(clock.nowSeconds());
     viaReaders<Ranking>(
-        [app = *appId, count = *limit, around, score](Records& r) {
-            return Ranking{r.leaderboard(app, count, around),
-                           score ? std::optional(r.rankOf(app, *score)) : std::nullopt};
+        [app = *appId, count = *limit, around, score, day, today](Records& r) {
+            Ranking ranking{r.leaderboard(app, count, around, day),
+                            score ? std::optional(r.rankOf(app, *score, day)) : std::nullopt, std::nullopt};
+            if (!day.empty() && around) {
+                ranking.streak = r.streakOf(app, *around, today);
+            }
+            return ranking;
         },
-        [asPage, app = *appId](const Ranking& ranking) {
-            return asPage ? makeReply(200, "text/html; charset=utf-8", leaderboardPage(ranking.entries, app))
-                          : jsonReply(rankingJson(ranking));
+        [asPage, app = *appId, day](const Ranking& ranking) {
+            return asPage ? makeReply(200, "text/html; charset=utf-8",
+                                      leaderboardPage(ranking.entries, app, day))
+                          : jsonReply(rankingJson(ranking, day));
         },
         std::move(respond));
 }

@@ -4,8 +4,11 @@
 #include "server/HttpServer.h"
 #include "server/Metrics.h"
 #include "server/RateLimiter.h"
+#include "server/SeedTokens.h"
+#include "server/ServerClock.h"
 #include "server/ServerOptions.h"
 #include "server/StoreWorkers.h"
+#include "server/VerifyPool.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,8 +23,9 @@ namespace orbtangle::server {
 // statistics, files); each protocol port takes only its own exchanges, and Everything takes all.
 enum class Listener : int { Everything, Progress, Config, Statistics, Files };
 
-// The game server's routes over the HTTP layer: the four exchanges, the file service, the
-// leaderboard (JSON and a page), the statistics and the health check.
+// The game server's routes over the HTTP layer: the exchanges (the design's four, seeds and
+// ranked games), the file service, the leaderboard (JSON and a page), replays, the statistics
+// and the health check.
 class GameService {
   public:
     GameService(const ServerOptions& options, StoreWorkers& store, Metrics& metrics);
@@ -40,7 +44,17 @@ class GameService {
     void get(const IncomingRequest& request, Clock::time_point start, Respond respond);
     void exchange(const IncomingRequest& request, Clock::time_point start, Respond respond);
     void runExchange(Exchange exchange, Respond respond);
+    void issueSeed(const SeedRequest& request, Respond respond);
+    void issueDailySeed(const SeedRequest& request, std::int64_t now, Respond respond);
+    // The checks run in the reply's order: the token, whether its game came before, then the
+    // replay played again off the network threads, then the store.
+    void rankGame(RankedSubmission game, Respond respond);
+    void verifyGame(std::shared_ptr<const RankedSubmission> game, std::shared_ptr<const SeedToken> token,
+                    std::int64_t now, Respond respond);
+    void storeVerifiedGame(const RankedSubmission& game, const SeedToken& token, std::int64_t now,
+                           Respond respond);
     void leaderboard(std::string_view query, bool asPage, Respond respond);
+    void replay(std::string_view query, Respond respond);
     void statistics(std::string_view query, Respond respond);
     void health(Respond respond);
     void metricsPage(const std::string& client, Respond respond);
@@ -59,9 +73,14 @@ class GameService {
     RateLimiter perDevice;
     Metrics& metrics;
     std::vector<std::string> metricsFrom;
+    TokenSigner signer;
+    ServerClock clock;
+    // Last: its tasks reach everything above, and it finishes them before they go.
+    VerifyPool verifier;
 };
 
-// The page: a plain table of the ranking, names escaped.
-std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId);
+// The page: a plain table of the ranking, names escaped; `day` names a day's board.
+std::string leaderboardPage(const std::vector<RankedEntry>& entries, std::int64_t appId,
+                            const std::string& day = {});
 
 } // namespace orbtangle::server

@@ -21,7 +21,8 @@ struct HttpLimits {
     // The whole request (headers and body) must arrive within this time, and an idle kept-alive
     // connection is closed after it: a client trickling one byte a second is dropped.
     double requestTimeoutSeconds = 10.0;
-    std::size_t maxBodyBytes = 16u * 1024u;
+    // A ranked game's replay (at most 16 KiB, sent as hex) fits with room to spare.
+    std::size_t maxBodyBytes = 40u * 1024u;
     // Also the most a session buffers of what it has not parsed yet: the headers, one chunk-size
     // line and the trailer each fit in it or the request is refused.
     std::size_t maxHeaderBytes = 8u * 1024u;

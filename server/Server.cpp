@@ -1,5 +1,6 @@
 #include "server/Server.h"
 
+#include "server/Crypto.h"
 #include "server/GameService.h"
 #include "server/ServerLog.h"
 
@@ -57,6 +58,20 @@ std::vector<Port> portsOf(const ServerOptions& options) {
             {FilesPort, Listener::Files}};
 }
 
+// Without a secret the server still signs seeds, with one of its own process: tokens die with it
+// and other processes refuse them, which suits a game played on one machine and nothing more.
+void drawSecretIfNone(ServerOptions& options) {
+    if (!options.secret.empty()) {
+        return;
+    }
+    options.secret = secureRandomBytes(32);
+    logEvent(
+        "warning", "no_secret",
+        {{"why", "no secret is set (--secret-file, \"secret-file\" or " + std::string(SecretVariable) +
+                     "): seed tokens are signed with a random secret of this process, so they end with it, "
+                     "other processes refuse them and the day's seed differs between processes"}});
+}
+
 } // namespace
 
 int runServer(const std::vector<std::string>& args) {
@@ -69,7 +84,7 @@ int runServer(const std::vector<std::string>& args) {
         std::fprintf(stderr, "orbtangle-server: %s\n%s", parsed.error.c_str(), usage().c_str());
         return 2;
     }
-    const ServerOptions& options = parsed.options;
+    ServerOptions options = parsed.options;
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
@@ -78,6 +93,7 @@ int runServer(const std::vector<std::string>& args) {
         return 1;
     }
     try {
+        drawSecretIfNone(options);
         // SQLite has one writer; more connections would only wait for its lock.
         Metrics metrics;
         StoreWorkers store(

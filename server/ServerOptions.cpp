@@ -5,8 +5,10 @@
 #include <boost/asio/ip/address.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -168,6 +170,29 @@ Setting syncSetting() {
             }};
 }
 
+// The file holds the secret alone (a trailing line end is not part of it); only its name is
+// ever written anywhere.
+Setting secretFileSetting() {
+    const auto apply = [](ServerOptions& o, const std::string& v) {
+        std::ifstream in(v, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        while (!secret.empty() && (secret.back() == '\n' || secret.back() == '\r')) {
+            secret.pop_back();
+        }
+        if (secret.size() < MinSecretBytes) {
+            return false;
+        }
+        o.secret = std::move(secret);
+        return true;
+    };
+    return {apply, [apply](ServerOptions& o, const json& v) {
+                return v.is_string() && apply(o, v.get<std::string>());
+            }};
+}
+
 // Options by name; the config file uses the same names without the dashes.
 const std::map<std::string, Setting>& settings() {
     static const std::map<std::string, Setting> table{
@@ -203,6 +228,11 @@ const std::map<std::string, Setting>& settings() {
         {"device-rate", numberSetting([](ServerOptions& o, double v) { o.perDevice.perSecond = v; })},
         {"device-burst", numberSetting([](ServerOptions& o, double v) { o.perDevice.burst = v; })},
         {"sqlite-sync", syncSetting()},
+        {"secret-file", secretFileSetting()},
+        {"verify-threads",
+         wholeSetting(1, 64,
+                      [](ServerOptions& o, std::int64_t v) { o.verifyThreads = static_cast<int>(v); })},
+        {"test-clock", pathSetting(&ServerOptions::testClock)},
         {"threads",
          wholeSetting(0, 256, [](ServerOptions& o, std::int64_t v) { o.threads = static_cast<int>(v); })},
         {"db-connections",
@@ -255,7 +285,7 @@ std::string usage() {
   --config FILE         a JSON file with any of these settings (names without the dashes) and
                         "configuration": the members of the game's configuration reply
   --request-timeout S   seconds a request may take to arrive (default 10)
-  --max-body BYTES      largest request body (default 16384)
+  --max-body BYTES      largest request body (default 40960)
   --max-connections N   open connections at most (default 1024)
   --max-connections-per-address N    open connections from one client address (default 128)
   --trusted-proxies A,B  front servers whose X-Real-IP header names the client (default: none)
@@ -266,6 +296,11 @@ std::string usage() {
                         normal: until the system has it (survives a server crash, not a power cut)
   --threads N           network threads (default: one per core, at most 4)
   --db-connections N    PostgreSQL connections (default 4; SQLite always uses one writer)
+  --secret-file FILE    the secret that signs seed tokens and makes the day's seed (at least 16
+                        bytes; or the environment's ORBTANGLE_SECRET). Every process of one game
+                        needs the same one; without it each draws its own and warns
+  --verify-threads N    threads that play ranked games' replays again (default 2)
+  --test-clock FILE     tests only: the server's clock is the unix time written in FILE
 )";
 }
 
@@ -273,6 +308,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     OptionsResult result;
     ServerOptions& options = result.options;
     options.configuration = defaultConfiguration();
+    if (const char* secret = std::getenv(SecretVariable); secret && *secret) {
+        if (std::strlen(secret) < MinSecretBytes) {
+            result.error = std::string(SecretVariable) + " must hold at least " +
+                           std::to_string(MinSecretBytes) + " bytes";
+            return result;
+        }
+        options.secret = secret;
+    }
 
     // The config file comes first, whatever its place, so that the command line wins.
     std::vector<std::pair<std::string, std::string>> given;

@@ -33,6 +33,13 @@ struct ServerOptions {
     int threads = 0; // 0: one per core, at most four
     int dbConnections = 4;
     std::size_t maxBatch = 256;
+    // Signs seed tokens and derives the day's seed: from --secret-file, "secret-file" or
+    // ORBTANGLE_SECRET, never from the repository. Empty: the server draws one for its process.
+    std::string secret;
+    // Threads that play submitted replays again, apart from the network's.
+    int verifyThreads = 2;
+    // Tests only: the server's clock read from this file (unix seconds).
+    std::filesystem::path testClock;
     // Clients that may read GET /metrics (behind a trusted proxy, the client it names).
     std::vector<std::string> metricsFrom{"127.0.0.1", "::1"};
     // The configuration reply: every member the game reads, with the operator's values.
@@ -45,7 +52,8 @@ struct OptionsResult {
     bool help = false;
 };
 
-// The command line, over the settings of the --config file, over the defaults.
+// The command line, over the settings of the --config file, over ORBTANGLE_SECRET, over the
+// defaults.
 OptionsResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
 
@@ -54,5 +62,9 @@ constexpr unsigned short ProgressPort = 7538;
 constexpr unsigned short ConfigPort = 7539;
 constexpr unsigned short StatisticsPort = 7540;
 constexpr unsigned short FilesPort = 7541;
+
+// Shorter secrets are refused: a guessable key would let anyone sign their own seeds.
+constexpr std::size_t MinSecretBytes = 16;
+constexpr const char* SecretVariable = "ORBTANGLE_SECRET";
 
 } // namespace orbtangle::server

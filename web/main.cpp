@@ -5,6 +5,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/web/WebAudioOutput.h"
 #include "engine/web/WebBackend.h"
+#include "engine/web/WebHaptics.h"
 #include "engine/web/WebStorage.h"
 #include "host/DesignSpace.h"
 #include "host/DesktopActivity.h"
@@ -167,6 +168,7 @@ struct Page {
     std::unique_ptr<GameRuntime> runtime;
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<engine::WebAudioOutput> audio;
+    engine::WebHaptics haptics;
     std::unique_ptr<GameStateReader> reader;
 };
 
@@ -263,6 +265,41 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_hint() {
 }
 }
 
+namespace {
+
+// The game's start-up, in three tasks so that the page answers between them on a slow phone:
+// the game, then its canvas, then its sound and the frame loop.
+void startSoundAndFrames(void*) {
+    page->audio = std::make_unique<engine::WebAudioOutput>();
+    engine::AudioOutput::install(page->audio.get());
+    engine::Haptics::install(&page->haptics);
+    page->reader = std::make_unique<GameStateReader>(page->runtime->world());
+    page->backend->keyListener = [](std::string_view name) {
+        // Full screen is the browser's own business, and the name input's keys are the input's.
+        const auto key = page->nameInput.typing() ? std::nullopt : desktopKeyNamed(name);
+        return key && *key != DesktopKey::FullScreen &&
+               applyDesktopKey(*page->reader, page->runtime->activity(), *key);
+    };
+    page->backend->run([] {
+        page->audio->pump();
+        page->nameInput.follow(page->runtime->activity().leaderboardOverlay(), *page->backend);
+    });
+    orbtangle_ready();
+}
+
+void startCanvas(void*) {
+    engine::WebBackend::Options look;
+    look.designWidth = static_cast<int>(DesignWidth);
+    look.designHeight = static_cast<int>(DesignHeight);
+    look.bars = PageColour;
+    page->backend = std::make_unique<engine::WebBackend>(page->runtime->world(), look);
+    if (page->backend->ready()) {
+        emscripten_async_call(startSoundAndFrames, nullptr, 0);
+    }
+}
+
+} // namespace
+
 int main() {
     const PageOptions options =
         pageOptions(takeJsString(orbtangle_page_query()), takeJsString(orbtangle_page_origin()));
@@ -279,28 +316,6 @@ int main() {
 
     page = new Page;
     page->runtime = std::make_unique<GameRuntime>(options.host, page->presenter);
-    engine::World& world = page->runtime->world();
-    engine::WebBackend::Options look;
-    look.designWidth = static_cast<int>(DesignWidth);
-    look.designHeight = static_cast<int>(DesignHeight);
-    look.bars = PageColour;
-    page->backend = std::make_unique<engine::WebBackend>(world, look);
-    if (!page->backend->ready()) {
-        return 1;
-    }
-    page->audio = std::make_unique<engine::WebAudioOutput>();
-    engine::AudioOutput::install(page->audio.get());
-    page->reader = std::make_unique<GameStateReader>(world);
-    page->backend->keyListener = [](std::string_view name) {
-        // Full screen is the browser's own business, and the name input's keys are the input's.
-        const auto key = page->nameInput.typing() ? std::nullopt : desktopKeyNamed(name);
-        return key && *key != DesktopKey::FullScreen &&
-               applyDesktopKey(*page->reader, page->runtime->activity(), *key);
-    };
-    page->backend->run([] {
-        page->audio->pump();
-        page->nameInput.follow(page->runtime->activity().leaderboardOverlay(), *page->backend);
-    });
-    orbtangle_ready();
+    emscripten_async_call(startCanvas, nullptr, 0);
     return 0;
 }

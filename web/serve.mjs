@@ -3,8 +3,10 @@
 // strong validator on every answer, and files under hashed names kept by browsers for a year
 // (their bytes never change); the page, its manifest and worker are revalidated on every use.
 // The compressed forms are the ones web/publish.mjs laid beside each file (name.br, name.gz).
-//   node web/serve.mjs --root build-web/site [--port 8600] [--log]   (--log: a line per answer,
-//   "served STATUS BYTES PATH", which the tests count the network's bytes by)
+//   node web/serve.mjs --root build-web/site [--port 8600] [--log] [--game-server http://127.0.0.1:7601]
+//   (--log: a line per answer, "served STATUS BYTES PATH", which the tests count the network's
+//   bytes by; --game-server: passes the game's own requests to a game server on this machine, as
+//   the nginx site does: a POST to the root, the ranking, statistics, health and /files/)
 import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
@@ -18,6 +20,11 @@ const option = (name, fallback) => {
 const root = path.resolve(option('--root', 'build-web/site'));
 const port = Number(option('--port', '8600'));
 const logAnswers = args.includes('--log');
+const gameServer = option('--game-server', null);
+if (gameServer !== null && !/^http:\/\/127\.0\.0\.1:\d+$/.test(gameServer)) {
+  console.error(`serve: --game-server takes http://127.0.0.1:PORT, not ${gameServer}`);
+  process.exit(2);
+}
 if (!Number.isInteger(port) || port < 0 || port > 65535) {
   console.error(`serve: bad port ${option('--port')}`);
   process.exit(2);
@@ -64,12 +71,30 @@ const logAnswer = (status, bytes, name) => {
   if (logAnswers) console.log(`served ${status} ${bytes} ${name}`);
 };
 
+// The game server's part of the origin, as in deploy/nginx/orbtangle.conf.in.
+const gamePath = /^\/(leaderboard|leaderboard\.html|statistics|health)$|^\/files\//;
+const forGameServer = (request, name) => gameServer !== null &&
+  ((name === '/' && request.method === 'POST') || gamePath.test(name));
+function passToGameServer(request, response) {
+  const headers = { ...request.headers, 'x-forwarded-for': request.socket.remoteAddress };
+  const passed = http.request(gameServer + request.url, { method: request.method, headers }, (answer) => {
+    response.writeHead(answer.statusCode, answer.headers);
+    answer.pipe(response);
+  });
+  passed.on('error', () => response.headersSent ? response.destroy() : response.writeHead(502).end());
+  request.pipe(passed);
+}
+
 const server = http.createServer((request, response) => {
   let name;
   try {
     name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   } catch {
     response.writeHead(400).end();
+    return;
+  }
+  if (forGameServer(request, name)) {
+    passToGameServer(request, response);
     return;
   }
   if (name.endsWith('/')) name += 'index.html';

@@ -32,6 +32,8 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE openWebGl(const char* canvas) {
     attributes.depth = EM_FALSE;
     attributes.stencil = EM_FALSE;
     attributes.antialias = EM_FALSE;
+    // The painter needs no extension, and looking up every one the browser has costs a start-up.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     attributes.majorVersion = 2;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(canvas, &attributes);
     if (context <= 0) {

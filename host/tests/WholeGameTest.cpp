@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -213,9 +214,19 @@ std::vector<long long> rankedScores(const std::string& front) {
     return scores;
 }
 
+// Steps the game with real pauses, for its transfers, until `done` holds.
+bool stepWhileWaiting(DriveProcess& game, const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        game.step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
 // The game as its players get it: over HTTPS through the front server scripts/test-online.sh
-// starts (nginx before several server processes), whose certificate SSL_CERT_FILE names.
-TEST(WholeGame, ABestReachesTheRankingBehindAFrontServer) {
+// starts (nginx before several server processes), whose certificate SSL_CERT_FILE names. A game
+// played from the seed the server gave is left for the menu and ranked with its score.
+TEST(WholeGame, ARankedGameReachesTheRankingBehindAFrontServer) {
     const char* front = std::getenv("ORBTANGLE_TEST_FRONT_URL");
     if (front == nullptr || *front == 0) {
         GTEST_SKIP() << "no front server: set ORBTANGLE_TEST_FRONT_URL (scripts/test-online.sh does)";
@@ -223,18 +234,26 @@ TEST(WholeGame, ABestReachesTheRankingBehindAFrontServer) {
     const auto before = rankedScores(front);
     const ScratchFolder folder("front");
     DriveProcess game(folder, {"--seed", "9", "--server", front});
-    onGamePage(game);
-    ASSERT_TRUE(game.passLevel(LevelFrames));
-    const long long best =
-        game.stepUntil("MainPage", {"LevelChear"}, 5 * Second)["game"]["score"].get<long long>();
-    ASSERT_GT(best, 0);
-    EXPECT_EQ(game.quit(), 0);
+    game.stepUntil("MenuPage", {}, 10 * Second);
+    ASSERT_TRUE(stepWhileWaiting(game, [&] { return game.state().value("seedAhead", false); })) << "no seed";
+    ASSERT_EQ(game.tap("PlayButton")["ok"], true);
+    game.stepUntil("MainPage", {}, 10 * Second);
+    ASSERT_TRUE(game.playOneMove());
+    const long long score = game.state()["game"]["score"].get<long long>();
+    ASSERT_GT(score, 0);
+    ASSERT_EQ(game.tap("PausedButton")["ok"], true);
+    game.step(Second);
+    ASSERT_EQ(game.tap("Menu")["ok"], true);
 
-    // A row of its own: this device's.
-    const auto scores = rankedScores(front);
-    EXPECT_EQ(scores.size(), before.size() + 1) << ::testing::PrintToString(scores);
-    EXPECT_NE(std::find(scores.begin(), scores.end(), best), scores.end())
+    // A row of its own: this device's, with the game's score.
+    std::vector<long long> scores;
+    EXPECT_TRUE(stepWhileWaiting(game, [&] {
+        scores = rankedScores(front);
+        return scores.size() == before.size() + 1;
+    })) << ::testing::PrintToString(scores);
+    EXPECT_NE(std::find(scores.begin(), scores.end(), score), scores.end())
         << ::testing::PrintToString(scores);
+    EXPECT_EQ(game.quit(), 0);
 }
 
 TEST(WholeGame, TheHostAnswersTheGamesCallsAsAPhoneWould) {

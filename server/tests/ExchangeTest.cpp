@@ -1,9 +1,8 @@
+#include "server/tests/BotGames.h"
 #include "server/tests/ServerFixture.h"
 
 namespace servertest {
 namespace {
-
-using Fields = std::vector<std::pair<std::string, std::string>>;
 
 Fields with(Fields fields, const std::string& name, const std::string& value) {
     for (auto& [key, v] : fields) {
@@ -32,6 +31,9 @@ const Fields Config{{"synctype", "branddata"}, {"appId", "53"}, {"phoneType", "a
 const Fields Statistics{{"appId", "53"},       {"phoneType", "android"}, {"phoneId", "dev-s"},
                         {"packinfo", "com.x"}, {"adType", "1"},          {"isvalid", "2"}};
 const std::string SqlText = "1'); DROP TABLE devices; --";
+const Fields Seed{{"synctype", "seed"}, {"appid", "53"}, {"phoneid", "dev-bad"}, {"daily", "1"}};
+const Fields Ranked{{"synctype", "ranked"}, {"appid", "53"}, {"phoneid", "dev-bad"}, {"token", "v1.1.1.-.00"},
+                    {"score", "10"},        {"level", "1"},  {"replay", "00"}};
 
 struct BadCase {
     std::string label;
@@ -76,6 +78,15 @@ std::vector<BadCase> badCases() {
         {"NameWithLineBreak", formOf(with(upload, "PName", "Ann\nlevel=error")), 2},
         {"NameNotUtf8", formOf(with(upload, "PName", "\xC3\x28")), 2},
         {"OverlongLevelString", formOf(with(upload, "lStarString", std::string(5000, '1'))), 2},
+        {"SeedWithoutPhoneId", formOf(without(Seed, "phoneid")), 1},
+        {"SeedDailyOfTwo", formOf(with(Seed, "daily", "2")), 2},
+        {"SeedAppIdWithSql", formOf(with(Seed, "appid", SqlText)), 2},
+        {"RankedWithoutReplay", formOf(without(Ranked, "replay")), 1},
+        {"RankedWithoutToken", formOf(without(Ranked, "token")), 1},
+        {"RankedTokenWithNul", formOf(with(Ranked, "token", std::string("v1\0", 3))), 2},
+        {"RankedOverlongToken", formOf(with(Ranked, "token", std::string(200, '1'))), 2},
+        {"RankedScoreWithSql", formOf(with(Ranked, "score", SqlText)), 2},
+        {"RankedDuplicatedReplay", twice(Ranked, "replay"), 1},
         {"TenMebibytes", formOf(with(upload, "PName", std::string(10u << 20, 'a'))), 5, 413},
     };
 }
@@ -103,7 +114,7 @@ TEST_P(BadInputTest, EveryMalformedOrHostileRequestGetsAnErrorAndChangesNothing)
 }
 
 TEST_P(BadInputTest, SqlMetacharactersInTextFieldsAreStoredAsTheTextTheyAre) {
-    start();
+    start(secretArgs(*store));
     Fields upload = uploadFields(SqlText, 400, 1, SqlText);
     upload = with(with(with(upload, "Ratio", SqlText), "lStarString", SqlText), "Emails", SqlText);
     ASSERT_EQ(postForm(port(), formOf(upload)).json()["state"], "success");
@@ -114,6 +125,8 @@ TEST_P(BadInputTest, SqlMetacharactersInTextFieldsAreStoredAsTheTextTheyAre) {
     const auto restored = postForm(port(), formOf(progressFields(SqlText, SqlText))).json();
     EXPECT_EQ(restored["score"], "400");
     EXPECT_EQ(restored["LevelStarString"], SqlText);
+    const auto ranked = playRankedGame(port(), SqlText).reply;
+    ASSERT_EQ(ranked.value("ranked", false), true) << ranked;
     const auto board = request(port(), "GET", "/leaderboard?appId=53").json();
     ASSERT_EQ(board["entries"].size(), 1u);
     EXPECT_EQ(board["entries"][0]["name"], SqlText);

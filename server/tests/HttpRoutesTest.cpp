@@ -1,3 +1,4 @@
+#include "server/tests/BotGames.h"
 #include "server/tests/ServerFixture.h"
 
 #include <boost/asio/ip/tcp.hpp>
@@ -6,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -53,19 +55,40 @@ TEST_P(RoutesTest, TheFileServiceServesItsFolderAndNothingOutsideIt) {
 }
 
 TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) {
-    start();
-    for (const auto& [phoneId, score, name] : std::vector<std::tuple<std::string, int, std::string>>{
-             {"phone-a-123", 300, "Ann"}, {"phone-b-456", 900, "<b>Bea</b>"}, {"phone-c-789", 600, ""}}) {
-        ASSERT_EQ(postForm(port(), formOf(uploadFields(phoneId, score, 0, name))).json()["state"], "success");
+    TestClock clock(*store);
+    start(clock.serverArgs());
+    // The day's deal played longer scores more: the same game, left later.
+    std::map<std::string, nlohmann::json> scores;
+    for (const auto& [phoneId, quitTick, name] : std::vector<std::tuple<std::string, int, std::string>>{
+             {"phone-a-123", 300, "Ann"}, {"phone-b-456", 2000, "<b>Bea</b>"}, {"phone-c-789", 1000, ""}}) {
+        ASSERT_EQ(postForm(port(), formOf(progressFields(phoneId, name))).json()["state"], "success");
+        clock.set(TestClock::Noon);
+        const PlayedDaily played = playDaily(port(), phoneId, quitTick);
+        clock.set(TestClock::Noon + played.game.seconds());
+        const nlohmann::json ranked = postForm(port(), formOf(played.fields)).json();
+        ASSERT_EQ(ranked.value("ranked", false), true) << ranked;
+        scores[phoneId] = played.game.score;
     }
+    const int a = scores["phone-a-123"], b = scores["phone-b-456"], c = scores["phone-c-789"];
+    ASSERT_LT(a, c);
+    ASSERT_LT(c, b);
     const HttpAnswer json = request(port(), "GET", "/leaderboard?appId=53&limit=2&around=phone-a-123");
     ASSERT_EQ(json.status, 200);
-    EXPECT_EQ(json.json(), nlohmann::json::parse(R"({"entries":[
-        {"rank":1,"name":"<b>Bea</b>","score":900,"you":false},
-        {"rank":2,"name":"Player","score":600,"you":false},
-        {"rank":3,"name":"Ann","score":300,"you":true}]})"));
+    nlohmann::json entries = json.json().at("entries");
+    for (auto& entry : entries) {
+        EXPECT_EQ(entry.at("replay").get<std::string>().size(), 16u);
+        entry.erase("replay");
+    }
+    EXPECT_EQ(entries, nlohmann::json::parse(R"([
+        {"rank":1,"name":"<b>Bea</b>","score":)" +
+                                             std::to_string(b) + R"(,"you":false},
+        {"rank":2,"name":"Player","score":)" +
+                                             std::to_string(c) + R"(,"you":false},
+        {"rank":3,"name":"Ann","score":)" + std::to_string(a) +
+                                             R"(,"you":true}])"));
     // A best the game has not uploaded yet: where it would stand, ties sharing the rank.
-    for (const auto& [score, rank] : std::vector<std::pair<int, int>>{{950, 1}, {900, 1}, {601, 2}, {1, 4}}) {
+    for (const auto& [score, rank] :
+         std::vector<std::pair<int, int>>{{b + 50, 1}, {b, 1}, {c + 1, 2}, {1, 4}}) {
         const std::string target =
             "/leaderboard?appId=53&limit=2&around=phone-a-123&score=" + std::to_string(score);
         EXPECT_EQ(request(port(), "GET", target).json()["scoreRank"], rank) << score;
@@ -81,9 +104,11 @@ TEST_P(RoutesTest, TheLeaderboardRanksNamesAndMarksYouWithoutShowingAnyPhoneId) 
          {json, page, request(port(), "GET", "/leaderboard.html?around=phone-a-123")}) {
         EXPECT_EQ(answer.body.find("phone-"), std::string::npos) << answer.body;
     }
-    for (const std::string bad : {"/leaderboard?limit=0", "/leaderboard?limit=101", "/leaderboard?appId=x",
-                                  "/leaderboard?limit=1&limit=2", "/leaderboard?around=%00",
-                                  "/leaderboard?score=0", "/leaderboard?score=-5"}) {
+    for (const std::string bad :
+         {"/leaderboard?limit=0", "/leaderboard?limit=101", "/leaderboard?appId=x",
+          "/leaderboard?limit=1&limit=2", "/leaderboard?around=%00", "/leaderboard?score=0",
+          "/leaderboard?score=-5", "/leaderboard?day=2027-02-30", "/leaderboard?day=27-01-04",
+          "/leaderboard?around=a&phoneId=b", "/replay?id=0123", "/replay?id=0123456789ABCDEF", "/replay"}) {
         SCOPED_TRACE(bad);
         const HttpAnswer answer = request(port(), "GET", bad);
         EXPECT_EQ(answer.status, 400);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace servertest {
@@ -62,12 +63,35 @@ TEST_F(OptionsTest, BadOptionsAndConfigFilesAreRefusedWithTheReason) {
          "must be a 32-bit integer"},
         {{"--config", config(R"({"configuration": {"TuiIcon": null}})")}, "\"TuiIcon\" must be a string"},
         {{"--config", config(R"({"configuration": {"Gems": 5}})")}, "unknown configuration member \"Gems\""},
+        {{"--secret-file", "/nonexistent/secret"}, "bad value for --secret-file"},
+        {{"--secret-file", config("fifteen bytes!!\n")}, "bad value for --secret-file"},
+        {{"--config", config(R"({"secret-file": 7})")}, "bad value for \"secret-file\""},
+        {{"--verify-threads", "0"}, "bad value for --verify-threads"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());
         const auto result = parseOptions(c.args);
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
     }
+}
+
+TEST_F(OptionsTest, TheSecretComesFromItsFileOrTheEnvironmentAndIsNeverEchoed) {
+    const std::string file = config("a secret of the file alone\n");
+    EXPECT_EQ(parseOptions({"--secret-file", file}).options.secret, "a secret of the file alone");
+    EXPECT_EQ(parseOptions({"--config", config(R"({"secret-file": ")" + file + R"("})")}).options.secret,
+              "a secret of the file alone");
+
+    ::setenv("ORBTANGLE_SECRET", "a secret of the environment", 1);
+    EXPECT_EQ(parseOptions({}).options.secret, "a secret of the environment");
+    // The file named on the command line or in the config wins.
+    EXPECT_EQ(parseOptions({"--secret-file", file}).options.secret, "a secret of the file alone");
+    ::setenv("ORBTANGLE_SECRET", "too short", 1);
+    const auto refused = parseOptions({});
+    EXPECT_NE(refused.error.find("ORBTANGLE_SECRET must hold at least 16 bytes"), std::string::npos)
+        << refused.error;
+    EXPECT_EQ(refused.error.find("too short"), std::string::npos);
+    ::unsetenv("ORBTANGLE_SECRET");
+    EXPECT_EQ(parseOptions({}).options.secret, "");
 }
 
 } // namespace

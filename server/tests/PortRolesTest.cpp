@@ -45,10 +45,11 @@ TEST_F(PortRolesTest, EachProtocolPortTakesOnlyItsOwnExchanges) {
         {"upload", formOf(uploadFields("dev-r", 10))},
         {"configuration", "synctype=branddata&appId=53&phoneType=android&ver=0"},
         {"statistics", "appId=53&phoneType=android&phoneId=dev-r&packinfo=com.x&adType=1&isvalid=2"},
+        {"seed", "synctype=seed&appid=53&phoneid=dev-r"},
     };
     const std::vector<std::pair<Listener, std::vector<std::string>>> takes{
-        {Listener::Everything, {"progress", "upload", "configuration", "statistics"}},
-        {Listener::Progress, {"progress", "upload"}},
+        {Listener::Everything, {"progress", "upload", "configuration", "statistics", "seed"}},
+        {Listener::Progress, {"progress", "upload", "seed"}},
         {Listener::Config, {"configuration"}},
         {Listener::Statistics, {"statistics"}},
     };

@@ -1,10 +1,13 @@
+#include "server/tests/BotGames.h"
 #include "server/tests/ServerTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace servertest {
@@ -89,23 +92,35 @@ class RankingTest : public ::testing::TestWithParam<Backend> {
         // On PostgreSQL two processes share the store, as behind the front server.
         const int processes = GetParam() == Backend::Postgres ? 2 : 1;
         for (int i = 0; i < processes; ++i) {
-            servers.push_back(std::make_unique<ServerProcess>(*store, Unlimited));
+            servers.push_back(std::make_unique<ServerProcess>(*store, args()));
         }
+    }
+    // Every process signs with the same secret, so a seed from one ranks on another.
+    std::vector<std::string> args() const {
+        std::vector<std::string> all = Unlimited;
+        const auto secret = secretArgs(*store);
+        all.insert(all.end(), secret.begin(), secret.end());
+        return all;
     }
 
     int port(std::size_t pick) const { return servers[pick % servers.size()]->port(); }
 
-    void uploadRandomly(unsigned seed, int count) {
+    // Ranked games of random lengths (at most ten seconds, for the real clock), each from a seed
+    // of one process and ranked by any.
+    void rankRandomly(unsigned seed, int count) {
         std::mt19937 random(seed);
         for (int i = 0; i < count; ++i) {
             const int device = std::uniform_int_distribution<int>(0, Devices - 1)(random);
-            const int score = randomScore(random);
-            bests.sending(device, score);
-            const HttpAnswer answer =
-                postForm(port(random()), formOf(uploadFields(deviceName(device), score)));
+            const nlohmann::json given = askSeed(port(random()), deviceName(device));
+            const BotGame game =
+                playBotGame(seedOf(given), std::uniform_int_distribution<int>(40, 240)(random));
+            bests.sending(device, game.score);
+            const HttpAnswer answer = postForm(
+                port(random()),
+                formOf(rankedFields(deviceName(device), given.at("token").get<std::string>(), game)));
             ASSERT_EQ(answer.status, 200) << answer.body;
-            ASSERT_EQ(answer.json().value("state", ""), "success") << answer.body;
-            bests.acknowledged(device, score);
+            ASSERT_EQ(answer.json().value("ranked", false), true) << answer.body;
+            bests.acknowledged(device, game.score);
         }
     }
 
@@ -127,9 +142,9 @@ class RankingTest : public ::testing::TestWithParam<Backend> {
     Bests bests;
 };
 
-TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurrentUploads) {
-    constexpr int Uploaders = 4;
-    constexpr int UploadsEach = 200;
+TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurrentRankedGames) {
+    constexpr int Players = 4;
+    constexpr int GamesEach = 200;
     std::atomic<bool> uploading{true};
     std::atomic<int> asked{0};
     std::vector<std::thread> askers;
@@ -137,8 +152,8 @@ TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurren
         askers.emplace_back([&, a] { askRanksWhileUploading(100 + a, uploading, asked); });
     }
     std::vector<std::thread> uploaders;
-    for (unsigned u = 0; u < Uploaders; ++u) {
-        uploaders.emplace_back([&, u] { uploadRandomly(u, UploadsEach); });
+    for (unsigned u = 0; u < Players; ++u) {
+        uploaders.emplace_back([&, u] { rankRandomly(u, GamesEach); });
     }
     for (auto& uploader : uploaders) {
         uploader.join();
@@ -148,6 +163,12 @@ TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurren
         asker.join();
     }
     EXPECT_GT(asked.load(), 20) << "too few ranks asked while uploads ran to test anything";
+
+    std::set<std::int64_t> distinct;
+    for (int device = 0; device < Devices; ++device) {
+        distinct.insert(bests.best(device));
+    }
+    EXPECT_GT(distinct.size(), 20u) << "too few different bests to tell ranks apart";
 
     // At rest every process answers exactly, for every device and for scores around theirs.
     for (std::size_t server = 0; server < servers.size(); ++server) {
@@ -169,18 +190,32 @@ TEST_P(RankingTest, EveryRankIsOneMoreThanTheDevicesStrictlyBetterUnderConcurren
 
 TEST_P(RankingTest, LeaderboardsAnswerWhileTheWriterWaitsForALockedRow) {
     // One store connection for writes, so no other writer could answer the reads instead.
-    std::vector<std::string> oneWriter = Unlimited;
+    std::vector<std::string> oneWriter = args();
     oneWriter.insert(oneWriter.end(), {"--db-connections", "1"});
     const ServerProcess process(*store, oneWriter);
     const int server = process.port();
-    ASSERT_EQ(postForm(server, formOf(uploadFields("held", 700))).status, 200);
+    const RankedPlay first = playRankedGame(server, "held", 120);
+    ASSERT_EQ(first.reply.value("ranked", false), true) << first.reply;
+    const std::int64_t held = first.game.score;
+    // A better game of the same device, ready to send.
+    std::optional<std::pair<nlohmann::json, BotGame>> better;
+    for (int tries = 0; tries < 50 && !better; ++tries) {
+        const nlohmann::json seed = askSeed(server, "held");
+        BotGame game = playBotGame(seedOf(seed), 240);
+        if (game.score > held + 1) {
+            better.emplace(seed, std::move(game));
+        }
+    }
+    ASSERT_TRUE(better.has_value());
     // Another connection holds the row (on SQLite, the whole write lock), as a long write would.
     const auto holder = store->open();
     holder->begin();
     holder->query("UPDATE devices SET gems = gems WHERE phone_id = 'held'");
     std::atomic<bool> uploaded{false};
     std::thread upload([&] {
-        EXPECT_EQ(postForm(server, formOf(uploadFields("held", 900))).status, 200);
+        const Fields fields =
+            rankedFields("held", better->first.at("token").get<std::string>(), better->second);
+        EXPECT_EQ(postForm(server, formOf(fields)).status, 200);
         uploaded = true;
     });
     // The hold ends once the leaderboard has answered, or after a while if it waits for the write.
@@ -189,18 +224,19 @@ TEST_P(RankingTest, LeaderboardsAnswerWhileTheWriterWaitsForALockedRow) {
         hold.wait_for(std::chrono::seconds(3));
         holder->commit();
     });
-    // Time for the upload to reach the writer; the leaderboard may not wait behind it.
+    // Time for the game to reach the writer; the leaderboard may not wait behind it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const HttpAnswer board = request(server, "GET", "/leaderboard?around=held&score=800");
+    const HttpAnswer board =
+        request(server, "GET", "/leaderboard?around=held&score=" + std::to_string(held + 1));
     const bool answeredFirst = !uploaded;
     answered.set_value();
     release.join();
     upload.join();
     EXPECT_TRUE(answeredFirst) << "the leaderboard waited for the write";
     ASSERT_EQ(board.status, 200) << board.body;
-    EXPECT_EQ(board.json().at("entries").at(0).at("score"), 700);
+    EXPECT_EQ(board.json().at("entries").at(0).at("score"), held);
     EXPECT_EQ(board.json().at("scoreRank"), 1);
-    EXPECT_EQ(scoreRank(server, 800), 2);
+    EXPECT_EQ(scoreRank(server, held + 1), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RankingTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -13,6 +13,7 @@ using orbtangle::server::DeviceInfo;
 using orbtangle::server::RankedEntry;
 using orbtangle::server::Records;
 using orbtangle::server::Upload;
+using orbtangle::server::VerifiedGame;
 
 class StoreTest : public ::testing::TestWithParam<Backend> {
   protected:
@@ -37,9 +38,34 @@ class StoreTest : public ::testing::TestWithParam<Backend> {
         return u;
     }
 
+    // A ranked game the server has played again: its device named first, as the game does. The
+    // game's id, which names its replay.
+    std::string rankGame(Records& r, const std::string& phoneId, std::int64_t score, std::int64_t playedMs,
+                         const std::string& name = "Ann", std::int64_t appId = 53,
+                         const std::string& day = "") {
+        r.registerDevice({appId, phoneId, "android", name, "1x2"}, playedMs);
+        const std::string id = "game-" + std::to_string(++games);
+        r.saveVerifiedGame(VerifiedGame{.id = id,
+                                        .appId = appId,
+                                        .phoneId = phoneId,
+                                        .tokenMac = "mac-" + id,
+                                        .day = day,
+                                        .score = score,
+                                        .level = 1,
+                                        .playedMs = playedMs,
+                                        .replayHex = "replay of " + id,
+                                        .today = 20000});
+        return id;
+    }
+    std::string rankGame(const std::string& phoneId, std::int64_t score, std::int64_t playedMs,
+                         const std::string& name = "Ann", std::int64_t appId = 53) {
+        return rankGame(*records, phoneId, score, playedMs, name, appId);
+    }
+
     std::unique_ptr<TestStore> store;
     std::unique_ptr<orbtangle::server::Database> db;
     std::unique_ptr<Records> records;
+    int games = 0;
 };
 
 TEST_P(StoreTest, ANewDeviceHasNothingSavedAndNoGems) {
@@ -107,8 +133,8 @@ TEST_P(StoreTest, MigratingAgainOrFromSeveralConnectionsAtOnceLeavesOneSchemaVer
     }
     EXPECT_EQ(failures.load(), 0);
     const auto versions = db->query("SELECT COUNT(*), MAX(version) FROM schema_version");
-    EXPECT_EQ(versions.at(0).at(0), "2");
-    EXPECT_EQ(versions.at(0).at(1), "2");
+    EXPECT_EQ(versions.at(0).at(0), "3");
+    EXPECT_EQ(versions.at(0).at(1), "3");
 }
 
 struct Ranked {
@@ -133,15 +159,14 @@ void PrintTo(const Ranked& r, std::ostream* os) {
 
 TEST_P(StoreTest, TheLeaderboardRanksBestFirstSharesRanksOnTiesAndAddsYourOwnRow) {
     // Ann reaches 500 before Cid does, so she stands above him at the same rank.
-    records->saveUpload(upload("a", 500, 0, "Ann"), 10);
-    records->saveUpload(upload("b", 800, 0, "Bea"), 20);
-    records->saveUpload(upload("c", 500, 0, "Cid"), 30);
-    records->saveUpload(upload("d", 100, 0, "Dot"), 40);
+    rankGame("a", 500, 10, "Ann");
+    rankGame("b", 800, 20, "Bea");
+    rankGame("c", 500, 30, "Cid");
+    rankGame("d", 100, 40, "Dot");
+    rankGame("d", 90, 45, "Dot");                                    // a lower game leaves the best alone
     records->registerDevice({53, "e", "android", "Eve", "1x2"}, 50); // no score: not ranked
-    Upload otherGame = upload("f", 999, 0, "Fay");
-    otherGame.device.appId = 54;
-    records->saveUpload(otherGame, 60);
-    records->saveUpload(otherGame, 60);
+    records->saveUpload(upload("e", 5000, 0, "Eve"), 55);            // nor with an uploaded one
+    rankGame("f", 999, 60, "Fay", 54);
 
     EXPECT_EQ(
         plain(records->leaderboard(53, 10, std::nullopt)),
@@ -162,13 +187,15 @@ TEST_P(StoreTest, ARankCountsTheStrictlyBetterDevicesAcrossBitBoundariesAlsoInAS
     // Bests on each side of where the rank counts' levels part (every 8 bits), some tied, one
     // raised past others, one in another game.
     const std::vector<std::int64_t> bests{1, 255, 256, 256, 257, 65535, 65536, 70000, 1 << 24, 2147483647};
-    for (std::size_t i = 0; i < bests.size(); ++i) {
-        records->saveUpload(upload("d" + std::to_string(i), bests[i] / 2 + 1), 10);
-        records->saveUpload(upload("d" + std::to_string(i), bests[i]), 20);
-    }
-    Upload otherGame = upload("x", 300);
-    otherGame.device.appId = 54;
-    records->saveUpload(otherGame, 30);
+    const auto rankAll = [&](Records& r) {
+        for (std::size_t i = 0; i < bests.size(); ++i) {
+            rankGame(r, "d" + std::to_string(i), bests[i] / 2 + 1, 10);
+            rankGame(r, "d" + std::to_string(i), bests[i], 20);
+            // Uploads beside them never count.
+            r.saveUpload(upload("u" + std::to_string(i), bests[i] + 1), 20);
+        }
+        rankGame(r, "x", 300, 30, "Xi", 54);
+    };
     const auto expectRanks = [&](Records& r) {
         for (const std::int64_t score : {1, 2, 254, 255, 256, 257, 258, 65535, 65536, 69999, 16777216,
                                          16777217, 2147483646, 2147483647}) {
@@ -177,16 +204,75 @@ TEST_P(StoreTest, ARankCountsTheStrictlyBetterDevicesAcrossBitBoundariesAlsoInAS
             EXPECT_EQ(r.rankOf(53, score), better + 1) << "score " << score;
         }
     };
+    rankAll(*records);
     expectRanks(*records);
+}
 
-    // The same store as it was before the counts, migrated again.
-    db->query("DROP TABLE rank_counts");
-    db->query("ALTER TABLE devices DROP COLUMN replaced_best");
-    db->query("DELETE FROM schema_version WHERE version = 2");
+// The schema of version 2, where uploaded bests were ranked, as a store of then holds it.
+void backToUploadedRanks(orbtangle::server::Database& db) {
+    for (const char* sql : {
+             "DROP TABLE games",
+             "DROP TABLE daily_attempts",
+             "DROP TABLE rank_counts",
+             "DROP INDEX devices_verified",
+             "ALTER TABLE devices DROP COLUMN verified_best",
+             "ALTER TABLE devices DROP COLUMN verified_ms",
+             "ALTER TABLE devices DROP COLUMN verified_game",
+             "ALTER TABLE devices DROP COLUMN replaced_game",
+             "CREATE INDEX devices_ranking ON devices (app_id, best DESC, best_ms)",
+             "CREATE TABLE rank_counts (app_id INTEGER NOT NULL, level INTEGER NOT NULL, prefix BIGINT NOT "
+             "NULL, "
+             "devices BIGINT NOT NULL, PRIMARY KEY (app_id, level, prefix))",
+             "DELETE FROM schema_version WHERE version = 3",
+         }) {
+        db.query(sql);
+    }
+}
+
+TEST_P(StoreTest, AStoreOfUploadedRanksMigratesToRankingOnlyVerifiedGamesAndKeepsItsBests) {
+    records->saveUpload(upload("old-a", 700, 3, "Ann"), 10);
+    records->saveUpload(upload("old-b", 400, 0, "Bea"), 20);
+    records.reset();
+    backToUploadedRanks(*db);
+    db->query(
+        "INSERT INTO rank_counts VALUES (53, 0, 700, 1), (53, 0, 400, 1), (53, 1, 2, 1), (53, 1, 1, 1), "
+        "(53, 2, 0, 2), (53, 3, 0, 2)");
+
     const auto older = store->open();
     Records::migrate(*older);
     Records migrated(*older);
-    expectRanks(migrated);
+    // Nothing uploaded is ranked any more; each device's best still comes back to it.
+    EXPECT_TRUE(migrated.leaderboard(53, 10, std::string("old-a")).empty());
+    EXPECT_EQ(migrated.rankOf(53, 1), 1);
+    const auto saved = migrated.registerDevice({53, "old-a", "android", "Ann", "1x2"}, 30);
+    EXPECT_EQ(saved.best, 700);
+    EXPECT_EQ(saved.gems, 3);
+    // The counts start again from the verified games.
+    rankGame(migrated, "old-b", 300, 40, "Bea");
+    rankGame(migrated, "new-c", 500, 50, "Cid");
+    EXPECT_EQ(plain(migrated.leaderboard(53, 10, std::nullopt)),
+              (std::vector<Ranked>{{1, "Cid", 500, false}, {2, "Bea", 300, false}}));
+    EXPECT_EQ(migrated.rankOf(53, 301), 2);
+    EXPECT_EQ(migrated.registerDevice({53, "old-b", "android", "Bea", "1x2"}, 60).best, 400);
+}
+
+TEST_P(StoreTest, AReplayIsKeptWhileItIsItsDevicesBestOrInItsDaysTopRows) {
+    const std::string first = rankGame("a", 300, 10);
+    const std::string lower = rankGame("a", 200, 20);
+    EXPECT_TRUE(records->replay(first).has_value());
+    EXPECT_FALSE(records->replay(lower).has_value());
+    const std::string better = rankGame("a", 400, 30);
+    EXPECT_FALSE(records->replay(first).has_value());
+    const auto kept = records->replay(better);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->replayHex, "replay of " + better);
+    EXPECT_EQ(kept->score, 400);
+    EXPECT_EQ(kept->day, "");
+    // A day's game below the device's best stays watchable from its day's board.
+    const std::string daily = rankGame(*records, "a", 100, 40, "Ann", 53, "2027-01-04");
+    EXPECT_TRUE(records->replay(daily).has_value());
+    EXPECT_EQ(records->leaderboard(53, 10, std::nullopt, "2027-01-04").at(0).replay, daily);
+    EXPECT_EQ(records->leaderboard(53, 10, std::nullopt).at(0).replay, better);
 }
 
 TEST_P(StoreTest, OpensAreCountedPerPromotedAppAndPlace) {

@@ -7,6 +7,16 @@ Module['preRun'].push(function () {
   var Decoder = window.OfflineAudioContext || window.webkitOfflineAudioContext;
   if (!Decoder) { console.warn('no Web Audio: the game plays silently'); done(); return; }
   var rate = 44100;
+  // Other work gets the main thread between slices of a few milliseconds, so that turning a
+  // minute of music into samples blocks no tap and no frame.
+  var yieldNow = function () {
+    return new Promise(function (resolve) {
+      var channel = new MessageChannel();
+      channel.port1.onmessage = function () { channel.port1.close(); resolve(); };
+      channel.port2.postMessage(0);
+    });
+  };
+  var SliceMs = 8;
   var wav = function (buffer) {
     var channels = buffer.numberOfChannels, frames = buffer.length;
     var bytes = new ArrayBuffer(44 + frames * channels * 2), view = new DataView(bytes);
@@ -18,21 +28,26 @@ Module['preRun'].push(function () {
     text(36, 'data'); view.setUint32(40, frames * channels * 2, true);
     var data = [];
     for (var c = 0; c < channels; c++) data.push(buffer.getChannelData(c));
-    var at = 44;
-    for (var f = 0; f < frames; f++) {
-      for (c = 0; c < channels; c++, at += 2) {
-        var s = Math.max(-1, Math.min(1, data[c][f]));
-        view.setInt16(at, Math.round(s * 32767), true);
+    var samples = new Int16Array(bytes, 44), f = 0;
+    var slice = function () {
+      var until = performance.now() + SliceMs;
+      for (; f < frames && (f & 4095 || performance.now() < until); f++) {
+        for (var k = 0; k < channels; k++) {
+          var s = Math.max(-1, Math.min(1, data[k][f]));
+          samples[f * channels + k] = Math.round(s * 32767);
+        }
       }
-    }
-    return new Uint8Array(bytes);
+      return f < frames ? yieldNow().then(slice) : new Uint8Array(bytes);
+    };
+    return slice();
   };
   var one = function (name, file) {
     return fetch(file)
       .then(function (r) { if (!r.ok) throw new Error('HTTP ' + r.status); return r.arrayBuffer(); })
       .then(function (data) { return new Decoder(1, 1, rate).decodeAudioData(data); })
-      .then(function (decoded) {
-        FS.writeFile('/assets/sounds/' + name + '.wav', wav(decoded));
+      .then(wav)
+      .then(function (bytes) {
+        FS.writeFile('/assets/sounds/' + name + '.wav', bytes);
         if (Module['onSoundLoaded']) Module['onSoundLoaded'](name);
       })
       .catch(function (e) { console.warn('sound ' + name + ' not loaded: ' + e); });

@@ -2,12 +2,13 @@
 //   bytes transferred before the first menu frame, desktop and a phone of ratio 2 (bound: 1.2 MiB)
 //   a first visit's and a return visit's bytes, as the page server counts them
 //   frames painted a second at rest: the menu, the pause window    (bound: 0)
-//   Lighthouse's four scores, mobile                 (bounds: 90, 100, 100, 100)
+//   Lighthouse's four scores, mobile, the page as deployed: its game server behind the same
+//   origin (bounds: 90, 100, 100, 100); and Best Practices of the page server alone, no bound
 //   navigation to the first menu frame, cold browser     (desktop: headless start to first frame)
 //   game-page frame CPU during a cascade, 480 x 800      (desktop: bench/game_page_bench, headless)
 //   node web/tests/bench.mjs URL DESKTOP_PROGRAM BUILD   (BUILD: the web build's folder, build-web)
 import { desktop, launch, openGame, phone2x, playHint, sleep, startSite, tap } from './browser.mjs';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -144,23 +145,74 @@ console.log(`game-page frame CPU during a cascade: ${cascade.work.toFixed(2)} ms
             `the rest ${(cascade.work - cascade.draw).toFixed(2)} ms; ${cascade.frames} frames) | desktop headless, undrawn: ` +
             `${desktopFrame.toFixed(3)} ms | ratio without drawing ${((cascade.work - cascade.draw) / desktopFrame).toFixed(2)}`);
 
+// A game server of the bench's own on SQLite in a scratch folder: the page's requests reach it
+// through the page server, as they reach the servers through nginx when deployed.
+async function startGameServer() {
+  const binary = path.join(path.dirname(program), '..', 'server', 'orbtangle-server');
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), 'orbtangle-bench-server-'));
+  const server = spawn(binary, ['--data-dir', data, '--port', '0', '--files', 'server/files',
+                                '--config', 'server/orbtangle-server.json', '--ip-rate', '0', '--device-rate', '0'],
+                       { stdio: ['ignore', 'pipe', 'pipe'] });
+  const exited = new Promise((resolve) => server.once('exit', resolve));
+  const address = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('the game server did not start: ' + text)), 10000);
+    for (const stream of [server.stdout, server.stderr]) {
+      stream.on('data', (chunk) => {
+        text += chunk;
+        const found = /listening on (127\.0\.0\.1:\d+)/.exec(text);
+        if (found) { clearTimeout(timer); resolve(found[1]); }
+      });
+    }
+    server.once('exit', () => reject(new Error('the game server exited: ' + text)));
+  });
+  return {
+    url: `http://${address}`,
+    async stop() {
+      server.kill('SIGTERM');
+      await exited;
+      fs.rmSync(data, { recursive: true, force: true });
+    },
+  };
+}
+
 // Lighthouse, mobile (its default: a mid-range phone on slow 4G, simulated), over a cold browser.
-const lighthouseBrowser = await launch();
+async function lighthouseOf(address, categories) {
+  const lighthouseBrowser = await launch();
+  try {
+    const { default: lighthouse } = await import('lighthouse');
+    const port = Number(new URL(lighthouseBrowser.wsEndpoint()).port);
+    const { lhr } = await lighthouse(address, { port, output: 'json', logLevel: 'error', onlyCategories: categories });
+    return lhr;
+  } finally {
+    await lighthouseBrowser.close();
+  }
+}
+const shortOf = (lhr, category) => Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 1 &&
+  lhr.categories[category].auditRefs.some((r) => r.id === a.id && r.weight > 0)).map((a) => a.id);
+const scoreOf = (lhr, category) => Math.round(lhr.categories[category].score * 100);
+
+const gameServer = await startGameServer();
+const deployed = await startSite(path.join(build, 'site'), 0, ['--game-server', gameServer.url]);
 try {
-  const { default: lighthouse } = await import('lighthouse');
-  const port = Number(new URL(lighthouseBrowser.wsEndpoint()).port);
   const bounds = { performance: 90, accessibility: 100, 'best-practices': 100, seo: 100 };
-  const { lhr } = await lighthouse(url, { port, output: 'json', logLevel: 'error', onlyCategories: Object.keys(bounds) });
+  const lhr = await lighthouseOf(deployed.url, Object.keys(bounds));
   for (const [category, bound] of Object.entries(bounds)) {
-    const score = Math.round(lhr.categories[category].score * 100);
-    const failed = Object.values(lhr.audits).filter((a) => a.score !== null && a.score < 1 &&
-      lhr.categories[category].auditRefs.some((r) => r.id === a.id && r.weight > 0)).map((a) => a.id);
-    console.log(`Lighthouse ${lhr.categories[category].title}: ${score} | bound ${bound}` +
+    const failed = shortOf(lhr, category);
+    console.log(`Lighthouse ${lhr.categories[category].title}: ${scoreOf(lhr, category)} | bound ${bound}` +
                 (failed.length ? ` (short of full marks: ${failed.join(', ')})` : ''));
   }
   const m = (id) => lhr.audits[id].displayValue;
+  const observed = lhr.audits.metrics.details.items[0];
   console.log(`Lighthouse metrics: FCP ${m('first-contentful-paint')}, LCP ${m('largest-contentful-paint')}, ` +
-              `TBT ${m('total-blocking-time')}, CLS ${m('cumulative-layout-shift')}, SI ${m('speed-index')}`);
+              `TBT ${m('total-blocking-time')}, CLS ${m('cumulative-layout-shift')}, SI ${m('speed-index')}; observed ` +
+              `first and largest paint ${observed.observedFirstContentfulPaint} and ${observed.observedLargestContentfulPaint} ms`);
 } finally {
-  await lighthouseBrowser.close();
+  await deployed.stop();
+  await gameServer.stop();
 }
+// The page server alone answers the game's exchange with 405, and the browser itself logs that
+// failed load: the page with no game server behind it, for the record.
+const alone = await lighthouseOf(url, ['best-practices']);
+console.log(`Lighthouse Best Practices, page server alone (no game server): ${scoreOf(alone, 'best-practices')} | ` +
+            `no bound (short of full marks: ${shortOf(alone, 'best-practices').join(', ') || 'none'})`);

@@ -140,8 +140,10 @@ export async function playHint(game, options = {}) {
 
 // A page server of the test's own, a process it can stop to cut the network for real (the
 // service worker's own fetches included). Its answers are kept: { status, bytes, path }.
-export async function startSite(root, port = 0) {
-  const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), '--root', root, '--port', String(port), '--log'],
+// `extra`: more of serve.mjs's options (--game-server URL).
+export async function startSite(root, port = 0, extra = []) {
+  const server = spawn(process.execPath, [path.join(here, '..', 'serve.mjs'), '--root', root, '--port', String(port), '--log',
+                                          ...extra],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const site = { answers: [], process: server, url: null, port: null };
   const exited = new Promise((resolve) => server.once('exit', resolve));

@@ -52,19 +52,31 @@ try {
 
   const menu = await game.goto(url);
   check('the page loads over HTTPS under the host name', menu.page === 'MenuPage');
+  await game.waitFor((s) => s.seedAhead, 'the seed for the next game, asked for at the menu');
   await tap(game, 'PlayButton', { touch: true });
   await game.waitForPage('MainPage');
   const { after } = await playHint(game, { touch: true });
   check('a touch drag scores', after.game.score > 0, `score ${after.game.score}`);
-  await game.page.evaluate(() => window.setClockRate(12));
-  await game.waitFor((s) => s.windows.includes('TimeOutWin'), 'the level to time out', 30000);
-  await game.page.evaluate(() => window.setClockRate(1));
+  // Leaving the game for the menu ends it: played from the server's seed, it goes to be ranked.
+  // The score counts once the roll's cascade has settled.
+  const played = (await game.waitFor((s) => !s.game.busy, 'a settled board')).game.score;
+  await tap(game, 'PausedButton', { touch: true });
+  await game.waitFor((s) => s.windows.includes('PausedWin'), 'the pause window');
   await sleep(600);
-  await tap(game, 'Again', { touch: true });
-  const saved = await game.waitFor((g) => g.windows.length === 0 && g.game.score === 0 && !g.web.storageFlushing,
-                                   'the best score saved');
+  await tap(game, 'Menu', { touch: true });
+  const ranked = await answered(answers, (r) => r.request().method() === 'POST' &&
+                                  (r.request().postData() || '').includes('synctype=ranked'), 'the ranked game');
+  const rankedReply = await ranked.json().catch(() => null);
+  check('the game goes to the origin and is ranked with its score', ranked.url() === `${origin}/` &&
+        rankedReply?.ranked === true && rankedReply?.score === played,
+        `${ranked.url()} ${JSON.stringify(rankedReply)}`);
+  await game.waitForPage('MenuPage');
+  await tap(game, 'PlayButton', { touch: true });
+  await game.waitForPage('MainPage');
+  const saved = await game.waitFor((g) => g.windows.length === 0 && !g.web.storageFlushing && g.game.highScores > 0,
+                                   'the next game, with the best kept');
   const best = saved.game.highScores;
-  check('the level gives a best', best > 0, `best ${best}`);
+  check('the game gives a best', best === played, `best ${best}`);
 
   // Leaving the page sends the best, as a phone's game does when it goes to the background.
   await game.waitFor((s) => !s.game.busy, 'a settled board');
@@ -74,6 +86,7 @@ try {
     document.dispatchEvent(new Event('visibilitychange'));
   });
   const upload = await answered(answers, (r) => r.request().method() === 'POST' &&
+                                  (r.request().postData() || '').includes('synctype=updatedata') &&
                                   (r.request().postData() || '').includes(`score=${best}&`), 'the upload');
   const uploadReply = await upload.json().catch(() => null);
   check('the upload goes to the origin itself and is acknowledged', upload.url() === `${origin}/` &&
@@ -88,7 +101,7 @@ try {
   await tap(game, 'Rank', { touch: true });
   const ranking = await answered(answers, (r) => r.url().startsWith(`${origin}/leaderboard?`), 'the ranking');
   const rows = (await ranking.json().catch(() => ({}))).entries || [];
-  check('the ranking comes from the origin over HTTPS and holds the best', ranking.status() === 200 &&
+  check('the ranking comes from the origin over HTTPS and holds the ranked game', ranking.status() === 200 &&
         rows.some((row) => row.you && row.score === best), `${ranking.url()}: ${JSON.stringify(rows).slice(0, 200)}`);
   const shown = await game.waitFor((g) => g.leaderboard && g.leaderboard.some((row) => row.you), 'the ranking open');
   check('the ranking shows the best', shown.leaderboard.some((row) => row.you && row.score === best),

@@ -1,9 +1,10 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, no painting at rest, the offline copy
-// with the page server stopped; screenshots of the phone.
+// with the page server stopped, a bomb's blast felt; screenshots of the phone.
 //   node web/tests/run.mjs URL OUTDIR BUILD  (prints one line a check, then "N passed, N failed";
 //                                            BUILD is the web build's folder, build-web)
-import { desktop, drag, fastClock, launch, openGame, phone, phone2x, playHint, sleep, tap } from './browser.mjs';
+import { desktop, drag, fastClock, launch, openGame, phone, phone2x, playHint, sleep, startSite, tap } from './browser.mjs';
+import { hapticsChecks } from './haptics.mjs';
 import { offlineChecks } from './offline.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -141,6 +142,7 @@ try {
   await game.page.close();
 
   await offlineChecks({ build, check, step });
+  await hapticsChecks({ browser, url, check, step });
 
   // ------------------------------------------------------------------ the game server
   await step('server', async () => {
@@ -168,6 +170,37 @@ try {
             post ? `${post.type}: ${post.body.slice(0, 80)}` : `heard ${heard.length} requests`);
     } finally {
       await context.close();
+      server.close();
+    }
+  });
+
+  // The page server passes the game's exchange to a game server behind it, as nginx does.
+  await step('page server in front', async () => {
+    const heard = [];
+    const server = http.createServer((request, response) => {
+      let body = '';
+      request.on('data', (chunk) => { body += chunk; });
+      request.on('end', () => {
+        heard.push({ method: request.method, path: request.url, body });
+        response.writeHead(200, { 'Content-Type': 'application/json' }).end('{}');
+      });
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const site = await startSite(`${build}/site`, 0, ['--game-server', `http://127.0.0.1:${server.address().port}`]);
+    const context = await browser.createBrowserContext();
+    try {
+      const fronted = await openGame(context, site.url, desktop);
+      await fronted.goto(site.url);
+      const end = Date.now() + 10000;
+      while (!heard.some((r) => r.method === 'POST') && Date.now() < end) await sleep(50);
+      const post = heard.find((r) => r.method === 'POST');
+      const failed = fronted.log.filter((line) => /Failed to load/.test(line));
+      check('the page server passes the exchange to the game server behind it, and nothing fails',
+            post && post.path === '/' && /synctype=/.test(post.body) && failed.length === 0,
+            post ? `${post.path}: ${post.body.slice(0, 60)}; ${failed.length} failed loads` : `heard ${heard.length} requests`);
+    } finally {
+      await context.close();
+      await site.stop();
       server.close();
     }
   });

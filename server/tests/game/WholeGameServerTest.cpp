@@ -1,4 +1,6 @@
 #include "host/tests/DriveProcess.h"
+#include "server/Records.h"
+#include "server/tests/BotGames.h"
 #include "server/tests/ServerTestSupport.h"
 
 #include <chrono>
@@ -37,47 +39,80 @@ int storedInt(DriveProcess& game, const std::string& key) {
     return values.contains(key) && values[key].is_number_integer() ? values[key].get<int>() : 0;
 }
 
-json ranking(int port) {
-    return request(port, "GET", "/leaderboard?appId=53").json()["entries"];
+json ranking(int port, int limit = 10) {
+    return request(port, "GET", "/leaderboard?appId=53&limit=" + std::to_string(limit)).json()["entries"];
 }
 
 class WholeGameTest : public ::testing::Test {
   protected:
-    WholeGameTest() : store(Backend::Sqlite), server(store) {}
+    WholeGameTest() : store(Backend::Sqlite), clock(store), server(store, clock.serverArgs()) {}
 
     DriveProcess play(const std::filesystem::path& folder, const std::string& seed) {
         return DriveProcess(folder, {"--seed", seed, "--server-port", std::to_string(server.port()),
                                      "--files", server.url("/files/")});
     }
-    // A first start, registered by its progress request, up to the level-cleared window of its
-    // first level. Returns the best, not uploaded yet.
+    // A first start, registered by its progress request and holding the seed the server gave it
+    // for its next game, up to the level-cleared window of its first level. Returns the best,
+    // not uploaded yet.
     static int passFirstLevel(DriveProcess& game) {
         EXPECT_TRUE(stepUntil(game, [&] { return storedInt(game, "activate") == 1; })) << "never registered";
         game.stepUntil("MenuPage", {}, 10 * Second);
+        EXPECT_TRUE(stepUntil(game, [&] { return game.state().value("seedAhead", false); })) << "no seed";
         EXPECT_EQ(game.tap("PlayButton")["ok"], true);
         game.stepUntil("MainPage", {}, 10 * Second);
+        EXPECT_EQ(game.state().value("gameRanked", false), true);
         EXPECT_TRUE(game.passLevel(LevelFrames));
         game.stepUntil("MainPage", {"LevelChear"}, 5 * Second);
         const int best = storedInt(game, "HIGHSCORES_0");
         EXPECT_GT(best, 0);
         return best;
     }
-    // One level passed and the best uploaded when the window loses focus. Returns the best.
+    // From the level-cleared window into the next level, and out of the game to the menu: the
+    // game ends there and goes to the server, which ranks it once it has played it again. The
+    // server's clock moves on first by the game time the headless game played in moments.
+    void leaveForTheMenu(DriveProcess& game) {
+        clock.set(TestClock::Noon + 3600);
+        EXPECT_EQ(game.tap("Next")["ok"], true);
+        game.stepUntil("MainPage", {}, 5 * Second);
+        EXPECT_EQ(game.tap("PausedButton")["ok"], true);
+        game.step(Second);
+        EXPECT_EQ(game.tap("Menu")["ok"], true);
+    }
+    // A player whose ranked games the store holds, as the server's own records write them.
+    void rankedPlayer(const std::string& phoneId, std::int64_t best, const std::string& name) {
+        const auto db = store.open();
+        orbtangle::server::Records records(*db);
+        records.registerDevice({53, phoneId, "android", name, "1x2"}, 0);
+        records.saveVerifiedGame({.id = phoneId + "-game",
+                                  .appId = 53,
+                                  .phoneId = phoneId,
+                                  .tokenMac = phoneId + "-mac",
+                                  .day = {},
+                                  .score = best,
+                                  .level = 9,
+                                  .playedMs = 0,
+                                  .replayHex = "00",
+                                  .today = 0});
+    }
+    // One level passed and the game left: ranked. Returns the best, the ranked game's score.
     int playOneLevel(const std::filesystem::path& folder, const std::string& seed) {
         DriveProcess game = play(folder, seed);
         const int best = passFirstLevel(game);
         const std::size_t before = ranking(server.port()).size();
-        game.send({{"cmd", "focus"}, {"value", false}});
+        leaveForTheMenu(game);
         EXPECT_TRUE(stepUntil(game, [&] { return ranking(server.port()).size() > before; }))
-            << "never uploaded";
+            << "never ranked";
         EXPECT_EQ(game.quit(), 0);
+        clock.set(TestClock::Noon);
         return best;
     }
 
     TestStore store;
+    TestClock clock;
     ServerProcess server;
 };
 
+// Two whole games in drive mode, each ranked by the server with exactly the game's score.
 TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
     const ScratchFolder first("server-first");
     const ScratchFolder second("server-second");
@@ -100,15 +135,17 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
         << prefs(game).dump();
     game.stepUntil("MenuPage", {}, 10 * Second);
     ASSERT_EQ(game.tap("RankBtn")["ok"], true);
-    // The overlay's rows: the whole ranking, this device marked.
+    // The overlay's rows: the whole ranking, this device marked, each game's replay to watch.
     const json expected = json::array({{{"rank", entries[0]["rank"]},
                                         {"name", "Player"},
                                         {"score", std::max(firstBest, secondBest)},
-                                        {"you", firstBest >= secondBest}},
+                                        {"you", firstBest >= secondBest},
+                                        {"replay", entries[0]["replay"]}},
                                        {{"rank", entries[1]["rank"]},
                                         {"name", "Player"},
                                         {"score", std::min(firstBest, secondBest)},
-                                        {"you", firstBest < secondBest}}});
+                                        {"you", firstBest < secondBest},
+                                        {"replay", entries[1]["replay"]}}});
     json shown;
     EXPECT_TRUE(stepUntil(game, [&] {
         shown = game.state().value("leaderboard", json());
@@ -122,8 +159,7 @@ TEST_F(WholeGameTest, TwoDevicesRankInOrderAndAReinstallGetsItsBestBack) {
 // upload, and the overlay asks again once the server has acknowledged it.
 TEST_F(WholeGameTest, ThePlayersRowFollowsTheTopTenWithItsNewestBestAndTheNameItWasGiven) {
     for (int i = 1; i <= 12; ++i) {
-        postForm(server.port(),
-                 formOf(uploadFields("ahead-" + std::to_string(i), 100000 - i, 0, "P" + std::to_string(i))));
+        rankedPlayer("ahead-" + std::to_string(i), 100000 - i, "P" + std::to_string(i));
     }
     const ScratchFolder folder("server-name");
     DriveProcess game = play(folder, "11");
@@ -148,7 +184,7 @@ TEST_F(WholeGameTest, ThePlayersRowFollowsTheTopTenWithItsNewestBestAndTheNameIt
     EXPECT_EQ(game.state()["leaderboard"][10]["name"], "Tom & O'Neil");
 
     // A player who passes everyone meanwhile shows once the overlay asks again, after the upload.
-    postForm(server.port(), formOf(uploadFields("leader", 200000, 0, "Lead")));
+    rankedPlayer("leader", 200000, "Lead");
     game.send({{"cmd", "focus"}, {"value", false}});
     EXPECT_TRUE(stepUntil(game, [&] {
         rows = game.state().value("leaderboard", json());
@@ -156,7 +192,13 @@ TEST_F(WholeGameTest, ThePlayersRowFollowsTheTopTenWithItsNewestBestAndTheNameIt
     })) << rows.dump();
     EXPECT_EQ(rows[10], (json{{"rank", 14}, {"name", "Tom & O'Neil"}, {"score", best}, {"you", true}}));
 
-    const json entries = request(server.port(), "GET", "/leaderboard?appId=53&limit=20").json()["entries"];
+    // The game itself ranks once it is over, under the name it was given.
+    game.send({{"cmd", "focus"}, {"value", true}});
+    game.send({{"cmd", "key"}, {"key", "Escape"}});
+    game.step(Second / 2);
+    leaveForTheMenu(game);
+    EXPECT_TRUE(stepUntil(game, [&] { return ranking(server.port(), 20).size() == 14; })) << "never ranked";
+    const json entries = ranking(server.port(), 20);
     ASSERT_EQ(entries.size(), 14u);
     EXPECT_EQ(entries[13]["name"], "Tom & O'Neil");
     const std::string page = request(server.port(), "GET", "/leaderboard.html?limit=20").body;

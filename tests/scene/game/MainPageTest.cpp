@@ -2,6 +2,7 @@
 
 #include "core/display/DisplayObjectContainer.h"
 #include "core/utils/Timer.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/io/Prefs.h"
 #include "game/GameMission.h"
 #include "game/LevelChear.h"
@@ -27,6 +28,7 @@ constexpr engine::Vec2 PauseButton{420, 40};
 constexpr engine::Vec2 ResumeButton{240, 350};
 constexpr engine::Vec2 NextLevelButton{240, 440};
 constexpr engine::Vec2 PlayAgainButton{240, 430};
+constexpr engine::Vec2 SoundButton{52, 752};
 // A window scales in (0.4 s); its answer comes 0.5 s after the press.
 constexpr double WindowOpens = 0.6;
 constexpr double WindowAnswers = 0.8;
@@ -309,6 +311,68 @@ TEST_P(NewRecordTip, ShowsOnlyTheFirstNewBestOfThePageLifeAndOnlyOverAnEarlierBe
 INSTANTIATE_TEST_SUITE_P(Bests, NewRecordTip,
                          ::testing::Values(RecordCase{"EarlierBest", 30, true},
                                            RecordCase{"NoEarlierBest", 0, false}),
+                         pagetest::CaseName{});
+
+// A roll of row 6 right by one that bursts four 2s; with 'B' among them one is a bomb.
+struct BuzzCase {
+    const char* name;
+    const char* row6;
+    bool soundOn;
+    bool buzzes;
+};
+
+void PrintTo(const BuzzCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BlastBuzz : public GamePage, public ::testing::WithParamInterface<BuzzCase> {
+  protected:
+    // The switch is the game's for the whole process: set by its button, and left on after.
+    void switchSound(bool on) {
+        if (data::GameData::getInstance().sound != on) {
+            tap(SoundButton.x, SoundButton.y);
+        }
+    }
+    void TearDown() override {
+        switchSound(true);
+        GamePage::TearDown();
+    }
+
+    engine::RecordingHaptics haptics;
+};
+
+TEST_P(BlastBuzz, ABombBlastBuzzesOnlyWithTheSoundOn) {
+    const BuzzCase& c = GetParam();
+    engine::Haptics::install(&haptics);
+    const std::string board = std::string("4 5 1 4 5 1 4\n"
+                                          "1 4 5 1 4 5 1\n"
+                                          "3 1 4 5 1 4 5\n"
+                                          "3 5 1 4 5 1 4\n"
+                                          "3 4 5 1 4 5 1\n") +
+                              c.row6 + "\n3 1 4 5 1 4 5\n";
+    ASSERT_TRUE(noGroupOn(*Board::fromText(board)));
+    stepSeconds(0.2);
+    switchSound(c.soundOn);
+    ASSERT_EQ(data::GameData::getInstance().sound, c.soundOn);
+    setBoard(board);
+    drag(game::rules::cellNumber(6, 1), Dir::R, 1);
+    ASSERT_TRUE(page->disposeInfo.has_value());
+    settle();
+    const long blasts = sounds(GameConfig::ExpClip) + pagetest::countOf(log, "sound 2 off");
+    EXPECT_EQ(blasts > 0, c.row6[0] == 'B');
+    if (c.buzzes) {
+        EXPECT_GE(haptics.buzzes().size(), 1u);
+        // One buzz for all the bombs of a step, not one each.
+        EXPECT_LE(static_cast<long>(haptics.buzzes().size()), blasts);
+    } else {
+        EXPECT_TRUE(haptics.buzzes().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blasts, BlastBuzz,
+                         ::testing::Values(BuzzCase{"BombSoundOn", "B 2 2 5 1 4 2", true, true},
+                                           BuzzCase{"BombSoundOff", "B 2 2 5 1 4 2", false, false},
+                                           BuzzCase{"NoBomb", "2 2 2 5 1 4 2", true, false}),
                          pagetest::CaseName{});
 
 } // namespace
