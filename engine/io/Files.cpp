@@ -5,7 +5,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -145,33 +144,6 @@ std::optional<std::vector<std::uint8_t>> Files::readBytes(const std::filesystem:
 
 std::optional<std::string> Files::readText(const std::filesystem::path& file, std::size_t maxBytes) {
     return readWhole<std::string>(file, maxBytes);
-}
-
-MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data(std::exchange(other.data, nullptr)), size(std::exchange(other.size, 0)) {}
-
-MappedFile::~MappedFile() {
-    if (data != nullptr) {
-        munmap(const_cast<std::uint8_t*>(data), size);
-    }
-}
-
-std::optional<MappedFile> Files::map(const std::filesystem::path& file, std::size_t maxBytes) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    const bool sized = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-                       static_cast<std::uint64_t>(info.st_size) <= maxBytes;
-    void* mapped = sized
-                       ? mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0)
-                       : MAP_FAILED;
-    ::close(fd);
-    if (mapped == MAP_FAILED) {
-        return std::nullopt;
-    }
-    return MappedFile(static_cast<const std::uint8_t*>(mapped), static_cast<std::size_t>(info.st_size));
 }
 
 std::size_t Files::removeStaleTemporaries(const std::filesystem::path& folder) {

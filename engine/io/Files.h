@@ -10,25 +10,6 @@
 
 namespace engine {
 
-// A file's bytes mapped read-only: large assets read once are not copied into memory of ours,
-// and only the pages read are brought in.
-class MappedFile {
-  public:
-    MappedFile(MappedFile&& other) noexcept;
-    MappedFile& operator=(MappedFile&&) = delete;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile();
-
-    std::span<const std::uint8_t> bytes() const { return {data, size}; }
-
-  private:
-    friend class Files;
-    MappedFile(const std::uint8_t* mapped, std::size_t length) : data(mapped), size(length) {}
-    const std::uint8_t* data;
-    std::size_t size;
-};
-
 // File access that reports failure in its result and never throws.
 class Files {
   public:
@@ -50,9 +31,6 @@ class Files {
                                                               std::size_t maxBytes = DefaultReadLimit);
     static std::optional<std::string> readText(const std::filesystem::path& file,
                                                std::size_t maxBytes = DefaultReadLimit);
-    // Nothing for a file that cannot be read, is empty or is larger than maxBytes.
-    static std::optional<MappedFile> map(const std::filesystem::path& file,
-                                         std::size_t maxBytes = DefaultReadLimit);
 
     // Removes the temporaries that writes of processes killed mid-write left in the folder (not
     // in its subfolders). Temporaries of a process still running are kept. Call at start, before

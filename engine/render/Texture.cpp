@@ -71,17 +71,6 @@ std::shared_ptr<Texture> Texture::resource(std::string_view name) {
     return texture;
 }
 
-void Texture::decodeTogether(std::span<const Texture* const> textures, float outputScale) {
-    std::vector<std::optional<Image>> decoded(textures.size());
-    decodeEach(textures, outputScale,
-               [&decoded](std::size_t i, Image image) { decoded[i] = std::move(image); });
-    for (std::size_t i = 0; i < textures.size(); ++i) {
-        if (decoded[i]) {
-            textures[i]->keep(*textures[i]->setNear(outputScale), std::move(decoded[i]));
-        }
-    }
-}
-
 // One decodeEach in its three steps: the files still to decode, their decoding on a few threads
 // (each image handed to `use` there), and the hand-over of the decoded ones to `finished` on the
 // calling thread in the order they come.

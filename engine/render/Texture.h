@@ -47,10 +47,7 @@ class Texture {
     static std::shared_ptr<Texture> fromFiles(std::vector<ScaledFile> sets);
     // A built-in image by resource name; loaded once and shared while anyone holds it.
     static std::shared_ptr<Texture> resource(std::string_view name);
-    // Brings the pixels of all these textures into memory, decoding a few files at a time: a
-    // frame that first shows a whole page waits for its largest image rather than for all.
-    static void decodeTogether(std::span<const Texture* const> textures, float outputScale = 1);
-    // The same decoding for a backend that uploads pixels of its own making: each decoded set
+    // Decoding for a backend that uploads pixels of its own making, a few files at a time: each decoded set
     // goes to `use` on the thread that decoded it, with its texture's index in `textures`, and
     // the texture keeps nothing. Then, when given, `finished` gets that index on the calling
     // thread, as soon as it comes while other files are still decoding. Textures whose set is

@@ -90,28 +90,6 @@ TEST(FilesTest, DeleteRemovesFilesButNeverFolders) {
     EXPECT_TRUE(Files::folderExists(folder / "Resources"));
 }
 
-TEST(FilesTest, AMappedFileShowsItsBytesAndOutlivesAMove) {
-    testsupport::ScratchFolder folder;
-    const std::vector<std::uint8_t> bytes{0, 1, 2, 250, 255, 7};
-    ASSERT_TRUE(Files::writeBytes(folder / "data.bin", bytes));
-    auto mapped = Files::map(folder / "data.bin");
-    ASSERT_TRUE(mapped);
-    const MappedFile moved = std::move(*mapped);
-    EXPECT_TRUE(std::ranges::equal(moved.bytes(), bytes));
-    EXPECT_TRUE(mapped->bytes().empty());
-}
-
-TEST(FilesTest, NothingIsMappedForAMissingEmptyOrTooLargeFileOrAFolder) {
-    testsupport::ScratchFolder folder;
-    ASSERT_TRUE(Files::writeBytes(folder / "empty.bin", {}));
-    ASSERT_TRUE(Files::writeText(folder / "ten.txt", "0123456789"));
-    EXPECT_FALSE(Files::map(folder / "missing.bin"));
-    EXPECT_FALSE(Files::map(folder / "empty.bin"));
-    EXPECT_FALSE(Files::map(folder / "ten.txt", 9));
-    EXPECT_TRUE(Files::map(folder / "ten.txt", 10));
-    EXPECT_FALSE(Files::map(folder.path()));
-}
-
 // The id of a process that has ended.
 pid_t endedProcess() {
     const pid_t child = ::fork();

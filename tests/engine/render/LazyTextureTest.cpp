@@ -157,17 +157,6 @@ TEST_F(LazyTexture, AMissingFileDrawsNothingAndIsReportedOnce) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST_F(LazyTexture, DecodesSeveralTogetherOnceEach) {
-    auto first = Texture::fromFile(file, 10, 10);
-    auto second = Texture::fromFile(file, 10, 10);
-    auto made = Texture::fromImage(quarters());
-    const Texture* all[] = {first.get(), second.get(), first.get(), made.get()};
-    Texture::decodeTogether(all);
-    EXPECT_TRUE(first->pixelsInMemory());
-    EXPECT_TRUE(second->pixelsInMemory());
-    EXPECT_EQ(second->image().rgba, quarters().rgba);
-}
-
 // A backend's uploads: each decoded file once to `use`, then once to `finished` on the calling
 // thread; a file that cannot be read to neither, and logged once.
 TEST_F(LazyTexture, EachDecodedFileIsHandedOverOnceOnTheCallingThread) {
