@@ -422,9 +422,7 @@ NextGame GameBaseData::takeNextGame() {
     }
     NextGame game;
     game.token = std::exchange(seedAhead, std::nullopt);
-    if (PhoneBridge* client = GameInterface()) {
-        client->RequestSeed(false);
-    }
+    askSeedAhead();
     return game;
 }
 

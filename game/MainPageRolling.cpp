@@ -231,7 +231,7 @@ void MainPage::MouseUpHandle() {
 }
 
 bool MainPage::rollLine(const rules::RollMove& move) {
-    const rules::RollEntries rolled = rules::rolledLine(blocks, move);
+    const rules::RollEntries rolled = rules::rolledBy(blocks, move).roll;
     if (!play->roll(move)) {
         return false;
     }

@@ -25,10 +25,16 @@ int fallTicks(const DisInfoObj& fall) {
     return (frames * TicksPerSecond + FramesPerSecond - 1) / FramesPerSecond;
 }
 
-RollEntries rolledLine(const Board& board, const RollMove& move) {
-    // The row's slots are numbered from the bottom, as the roll works on them.
-    const int slotLine = move.dir == Dir::R ? N + 1 - move.line : move.line;
-    return getRollChanged(board, move.dir, slotLine, move.step);
+int cellOnLine(const RollMove& move) {
+    return move.dir == Dir::R ? cellNumber(move.line, 1) : cellNumber(1, move.line);
+}
+
+prepareAdjObj rolledBy(const Board& board, const RollMove& move) {
+    return prepareAdjacent(board, cellOnLine(move), move.dir, move.step);
+}
+
+int stepTicks(const ClearStep& step) {
+    return BurstTicks + fallTicks(step.fall) + SettleTicks;
 }
 
 RollMove rollOf(int cell, Dir dir, int cells) {
@@ -64,13 +70,8 @@ bool Play::roll(const RollMove& move) {
     if (state_ != PlayState::Running || busy() || !onBoard) {
         return false;
     }
-    Board rolled = board_;
-    for (const gelenObject& entry : rolledLine(board_, move)) {
-        rolled.setBlock(entry.no, entry.face);
-    }
-    std::array<int, N> search = lineCells(move.dir, move.line);
-    std::reverse(search.begin(), search.end());
-    return startCascade(rolled, {search.begin(), search.end()});
+    const std::array<int, N> search = startList(cellOnLine(move), move.dir);
+    return startCascade(rolledBy(board_, move).blocks, {search.begin(), search.end()});
 }
 
 bool Play::burstArranged(const std::vector<int>& cells) {
@@ -87,6 +88,8 @@ bool Play::startCascade(const Board& rolled, const std::vector<int>& search) {
         return false;
     }
     cascade_ = std::move(steps);
+    board_ = cascade_.back().landed;
+    cascadeEnd_ = cascade_.back().tick + stepTicks(cascade_.back());
     credited_ = 1;
     creditStep(cascade_.front());
     return true;
@@ -111,14 +114,10 @@ std::vector<ClearStep> Play::cascadeOf(Board rolled, const std::vector<int>& fir
         step.landed = step.disposed;
         afterDispose(step.landed, step.fall.list, params_.playColor, random_);
         step.tick = at;
-        at += BurstTicks + fallTicks(step.fall) + SettleTicks;
+        at += stepTicks(step);
         search = step.fall.findBlock;
         rolled = step.landed;
         steps.push_back(std::move(step));
-    }
-    if (!steps.empty()) {
-        board_ = rolled;
-        cascadeEnd_ = at;
     }
     return steps;
 }

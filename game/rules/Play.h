@@ -29,8 +29,9 @@ struct RollMove {
     bool operator==(const RollMove&) const = default;
 };
 
-// The slots of the rolled line and the faces the roll moves into them.
-RollEntries rolledLine(const Board& board, const RollMove& move);
+// A cell of the roll's line, and the board with the line rolled.
+int cellOnLine(const RollMove& move);
+prepareAdjObj rolledBy(const Board& board, const RollMove& move);
 
 // The roll the rules take for a drag of the line of `cell` by `cells` whole cells (any sign).
 RollMove rollOf(int cell, Dir dir, int cells);
@@ -45,6 +46,9 @@ struct ClearStep {
     Board landed;             // and with the refill's new faces
     std::int64_t tick = 0;    // the game tick its points and meter gain are credited at
 };
+
+// Ticks from a step's credit to the next step, or to the cascade's end.
+int stepTicks(const ClearStep& step);
 
 // What one game tick brought.
 struct TickNews {

@@ -203,30 +203,15 @@ ReplayOutcome invalid(const Play& play, std::string why) {
     return outcome;
 }
 
-// Plays on to `tick`, the player taking every next level on the way; false when the game ends
-// first.
-bool playUntil(Play& play, std::int64_t tick) {
-    while (play.gameTick() < tick) {
-        if (play.state() == PlayState::LevelPassed) {
-            play.nextLevel();
-        }
-        if (play.state() == PlayState::Over) {
-            return false;
-        }
-        play.tick();
-    }
-    return play.state() != PlayState::Over;
-}
-
-// The game ended by the clock at exactly `tick`.
-bool timesOutAt(Play& play, std::int64_t tick) {
+// Plays on to `tick`, the player taking every next level on the way, unless the clock ends the
+// game first.
+void playOn(Play& play, std::int64_t tick) {
     while (play.state() != PlayState::Over && play.gameTick() < tick) {
         if (play.state() == PlayState::LevelPassed) {
             play.nextLevel();
         }
         play.tick();
     }
-    return play.state() == PlayState::Over && play.gameTick() == tick;
 }
 
 std::string at(const ReplayEvent& event) {
@@ -248,11 +233,13 @@ ReplayOutcome playReplay(const Replay& replay) {
             pausedMs += event.pauseMs;
             continue;
         }
+        playOn(play, event.tick);
+        const bool over = play.state() == PlayState::Over;
         if (event.kind == ReplayEvent::Kind::End && event.ending == ReplayEvent::Ending::TimeOut) {
-            if (!timesOutAt(play, event.tick)) {
+            if (!over || play.gameTick() != event.tick) {
                 return invalid(play, "the clock does not run out" + at(event));
             }
-        } else if (!playUntil(play, event.tick)) {
+        } else if (over) {
             return invalid(play, "the game is over before an input" + at(event));
         }
         if (event.kind == ReplayEvent::Kind::End) {
