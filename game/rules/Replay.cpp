@@ -72,7 +72,13 @@ class Reader {
             if (failed()) {
                 return 0;
             }
-            value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+            const std::uint64_t group = b & 0x7F;
+            // Compared before shifting: bits shifted past 64 would otherwise be lost unseen.
+            if (group > (max >> shift)) {
+                fail("a number in the replay is out of range");
+                return 0;
+            }
+            value |= group << shift;
             if (value > max) {
                 fail("a number in the replay is out of range");
                 return 0;
