@@ -15,13 +15,14 @@ namespace engine {
 
 // Decoded sound at full scale ±1, interleaved. 16-bit PCM stays 16-bit (half the memory of
 // floats; the mixer scales each sample as it reads it), float samples stay floats. A long clip
-// loaded from a file (the music loop) is not held at all: each voice reads it from the file a
-// block at a time. Clips are shared and immutable, so the mixer can keep one alive while it plays
-// even after the scene has let go of it.
+// loaded from a file (the music loop, the longer effects) is not held at all: each voice reads it from the
+// file a block at a time. Clips are shared and immutable, so the mixer can keep one alive while it plays even
+// after the scene has let go of it.
 class AudioClip {
   public:
-    // Samples beyond this size stay in their file.
-    static constexpr std::size_t StreamedBytes = 512 * 1024;
+    // Samples beyond this size stay in their file: a second or more of 16-bit stereo, where a
+    // voice's block of floats is smaller than the clip.
+    static constexpr std::size_t StreamedBytes = 128 * 1024;
 
     AudioClip() = default;
     AudioClip(std::string name, std::vector<float> interleaved, int sampleRate, int channels);

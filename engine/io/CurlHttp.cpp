@@ -251,6 +251,8 @@ void CurlTransfer::finish(CURLcode result) {
         body.shrink_to_fit();
     }
     done = true;
+    // The TLS stack's pages served this transfer only.
+    CodePages::release();
 }
 
 std::string CurlTransfer::failureText(CURLcode result) const {

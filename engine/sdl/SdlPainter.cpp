@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlPainter.h"
 
+#include "engine/CodePages.h"
 #include "engine/Heap.h"
 #include "engine/Log.h"
 #include "engine/MemoryTally.h"
@@ -47,36 +48,56 @@ class SdlUpload : public TextureUpload {
     SdlUpload(const SdlUpload&) = delete;
     SdlUpload& operator=(const SdlUpload&) = delete;
 
-    // The region `source` at `width` x `height`, made on first use and kept while it is drawn:
-    // copies not drawn in this frame or the one before are let go first. Null when SDL cannot
-    // make one.
+    // The region `source` at `width` x `height`, from a copy made when that size is asked for a
+    // third time with no more than a frame between asks, and kept while it is drawn. A size asked
+    // for once or twice, as each frame of a zoom and the turn at its top ask, gets no copy (null):
+    // it is stretched as it is drawn, the same work as resizing it for that frame, without a
+    // second copy held beside the texture. Sizes not asked for in this frame or the one before
+    // are let go first.
     SDL_Texture* resizedCopy(SDL_Renderer* renderer, const SDL_Rect& source, int width, int height,
                              std::uint64_t frame) {
-        for (Resized& copy : resized) {
-            if (SDL_RectEquals(&copy.source, &source) && copy.width == width && copy.height == height) {
-                copy.lastFrame = frame;
-                return copy.texture;
-            }
-        }
-        std::erase_if(resized, [frame](const Resized& copy) {
-            if (copy.lastFrame + 1 < frame) {
-                SDL_DestroyTexture(copy.texture);
-                return true;
-            }
-            return false;
+        constexpr int AsksBeforeCopy = 3;
+        forgetSizesBefore(frame);
+        const auto asked = std::find_if(resized.begin(), resized.end(), [&](const Resized& copy) {
+            return SDL_RectEquals(&copy.source, &source) && copy.width == width && copy.height == height;
         });
-        SDL_Texture* made = resize(renderer, source, width, height);
-        if (made) {
-            resized.push_back({source, width, height, made, frame});
+        if (asked == resized.end()) {
+            resized.push_back({source, width, height, nullptr, frame, 1});
+            return nullptr;
         }
-        recount();
-        return made;
+        asked->lastFrame = frame;
+        if (!asked->texture && ++asked->asks >= AsksBeforeCopy) {
+            asked->texture = resize(renderer, source, width, height);
+            recount();
+        }
+        return asked->texture;
+    }
+
+    // Copies and sizes asked for before the frame ahead of `frame` go; true when a copy went.
+    bool forgetSizesBefore(std::uint64_t frame) {
+        bool copyWent = false;
+        std::erase_if(resized, [frame, &copyWent](const Resized& copy) {
+            if (copy.lastFrame + 1 >= frame) {
+                return false;
+            }
+            if (copy.texture) {
+                SDL_DestroyTexture(copy.texture);
+                copyWent = true;
+            }
+            return true;
+        });
+        if (copyWent) {
+            recount();
+        }
+        return copyWent;
     }
 
     // Its SDL textures go; the painter uploads the Texture again when it is next drawn.
     void release() {
         for (const Resized& copy : resized) {
-            SDL_DestroyTexture(copy.texture);
+            if (copy.texture) {
+                SDL_DestroyTexture(copy.texture);
+            }
         }
         resized.clear();
         if (texture) {
@@ -94,8 +115,9 @@ class SdlUpload : public TextureUpload {
     struct Resized {
         SDL_Rect source;
         int width = 0, height = 0;
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr; // none while the size is new
         std::uint64_t lastFrame = 0;
+        int asks = 0;
     };
 
     // Stretched by the renderer itself onto a texture of its own, so the pixels are the ones
@@ -128,7 +150,7 @@ class SdlUpload : public TextureUpload {
     void recount() {
         std::size_t bytes = texture ? bytesOf(texture) : 0;
         for (const Resized& copy : resized) {
-            bytes += bytesOf(copy.texture);
+            bytes += copy.texture ? bytesOf(copy.texture) : 0;
         }
         counted.set(bytes);
     }
@@ -198,13 +220,6 @@ bool resizesFor(const Texture& texture, const Image& image, float outputScale) {
 SDL_Point sizeAt(const Texture& texture, float outputScale) {
     return {pixelsAt(texture.width(), outputScale, texture.sizeScale()),
             pixelsAt(texture.height(), outputScale, texture.sizeScale())};
-}
-
-// The size a file-made texture is uploaded at, known before its file is decoded.
-SDL_Point uploadSize(const Texture& texture, float outputScale) {
-    return resizesFor(texture, outputScale)
-               ? sizeAt(texture, outputScale)
-               : SDL_Point{texture.widthNear(outputScale), texture.heightNear(outputScale)};
 }
 
 std::optional<Image> resizedFor(const Texture& texture, const Image& image, float outputScale,
@@ -378,22 +393,19 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
             fresh.push_back(item.texture);
         }
     }
+    // Decoding lifts the heap by a picture or two for a moment: the code pages gathered since the
+    // last release go first, so that the two highs do not add up. Not at the first frame, whose
+    // code start-up has only just brought in.
+    if (frame > 1 && std::any_of(fresh.begin(), fresh.end(), [](const Texture* t) {
+            return t->followsOutputScale() && !t->pixelsInMemory();
+        })) {
+        CodePages::release();
+    }
     // Each texture is uploaded as soon as its pixels are ready, while the larger ones still
-    // decode; after each upload the SDL texture of one still decoding is made, so that its own
-    // upload only copies.
-    std::vector<SDL_Texture*> made(fresh.size(), nullptr);
-    std::vector<bool> uploaded(fresh.size(), false);
-    const auto makeOneAhead = [&] {
-        for (std::size_t j = 0; j < fresh.size(); ++j) {
-            if (!uploaded[j] && !made[j] && fresh[j]->followsOutputScale() && !fresh[j]->pixelsInMemory()) {
-                const SDL_Point size = uploadSize(*fresh[j], scale);
-                made[j] =
-                    size.x > 0 && size.y > 0 ? emptyTexture(renderer, *fresh[j], size.x, size.y) : nullptr;
-                return;
-            }
-        }
-    };
+    // decode. Its SDL texture is made only then: made ahead, it would sit beside another decode's
+    // original and resized copy, which is the start-up's highest moment.
     std::vector<std::optional<Prepared>> ready(fresh.size());
+    bool uploadedAny = false;
     const auto prepare = [&](std::size_t i, Image decoded) {
         ready[i] = prepared(*fresh[i], std::move(decoded), scale);
     };
@@ -401,32 +413,18 @@ void SdlPainter::uploadNewTextures(const DrawList& list, const SDL_Rect& viewpor
         if (ready[i]->resizeFailed) {
             logFailedResize();
         }
-        SDL_Texture* t = std::exchange(made[i], nullptr);
-        int width = 0, height = 0;
-        if (t && (SDL_QueryTexture(t, nullptr, nullptr, &width, &height) != 0 || width != ready[i]->width ||
-                  height != ready[i]->height)) {
-            SDL_DestroyTexture(std::exchange(t, nullptr));
-        }
-        if (!t) {
-            t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
-        }
+        SDL_Texture* t = emptyTexture(renderer, *fresh[i], ready[i]->width, ready[i]->height);
         if (t) {
             SDL_UpdateTexture(t, nullptr, ready[i]->pixels.data(), ready[i]->width * 4);
         }
         keepUpload(*fresh[i], t);
         ready[i].reset();
-        uploaded[i] = true;
-        makeOneAhead();
+        uploadedAny = true;
     };
     // The rest (in memory already, or unreadable) uploadFor() takes as it is.
     Texture::decodeEach(fresh, scale, prepare, uploadReady);
-    for (SDL_Texture* unused : made) {
-        if (unused) {
-            SDL_DestroyTexture(unused);
-        }
-    }
     // The decodes' working copies are gone now.
-    if (std::find(uploaded.begin(), uploaded.end(), true) != uploaded.end()) {
+    if (uploadedAny) {
         Heap::returnFree();
     }
 }
@@ -475,13 +473,15 @@ void SdlPainter::paint(const DrawList& list, const SDL_Rect& viewport, Color bac
 }
 
 void SdlPainter::releaseIdleUploads() {
-    // Once a second at 60 frames a second is soon enough.
+    // Once a second at 60 frames a second is soon enough, for copies at sizes no longer drawn too.
     constexpr std::uint64_t Every = 60;
     if (frame % Every != 0) {
         return;
     }
     bool released = false;
     for (SdlUpload* upload : *uploads) {
+        // A zoom's last size, or a sprite back at its own size, keeps no copy.
+        released = upload->forgetSizesBefore(frame) || released;
         if (!upload->released() && upload->lastDrawn + IdlePaintsBeforeRelease < frame) {
             upload->release();
             released = true;

@@ -1,6 +1,7 @@
 #include "engine/sdl/WindowBackend.h"
 
 #include "engine/CodePages.h"
+#include "engine/Heap.h"
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/io/Files.h"
@@ -16,9 +17,11 @@ namespace {
 
 // Without vsync (the software fallback) frames are paced to this rate instead.
 constexpr Uint32 FallbackFrameMs = 16;
-// How long code and read-only data not touched since may stay resident: start-up's and a finished
-// transfer's pages go within it, the frame's own come straight back.
-constexpr Uint32 CodePagesKeptMs = 5000;
+// How long code and read-only data not touched since, and free heap pages, may stay resident:
+// start-up's and a finished transfer's pages go within it, the frame's own come straight back (a
+// few dozen faults, as each brings its neighbours). A second keeps the frame's resident code near
+// what one frame touches, where five seconds let it gather every rarer path's too.
+constexpr Uint32 UnusedMemoryKeptMs = 1000;
 
 SDL_Renderer* createRenderer(SDL_Window* window, bool& vsync) {
     if (SDL_Renderer* gpu =
@@ -250,7 +253,7 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
             fitFrame();
         }
         scene.step();
-        releaseCodePagesNowAndThen(started);
+        releaseUnusedMemoryNowAndThen(started);
         const Uint32 spent = SDL_GetTicks() - started;
         if (!vsync && spent < FallbackFrameMs) {
             SDL_Delay(FallbackFrameMs - spent);
@@ -260,11 +263,12 @@ bool WindowBackend::run(std::optional<long long> frameLimit) {
 }
 
 // Start-up's pages go as soon as the first frame is on the screen, the rest now and then.
-void WindowBackend::releaseCodePagesNowAndThen(Uint32 now) {
-    if (!firstFrameShown || now - codePagesReleasedAt >= CodePagesKeptMs) {
+void WindowBackend::releaseUnusedMemoryNowAndThen(Uint32 now) {
+    if (!firstFrameShown || now - unusedMemoryReleasedAt >= UnusedMemoryKeptMs) {
         firstFrameShown = true;
-        codePagesReleasedAt = now;
+        unusedMemoryReleasedAt = now;
         CodePages::release();
+        Heap::returnFree();
     }
 }
 

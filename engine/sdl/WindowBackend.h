@@ -89,7 +89,7 @@ class WindowBackend : public FrameDrawer {
     void restoreWindowed();
     void setIcon();
     void drawBars();
-    void releaseCodePagesNowAndThen(Uint32 now);
+    void releaseUnusedMemoryNowAndThen(Uint32 now);
     SDL_Texture* loadBar(const std::filesystem::path& art) const;
 
     World& scene;
@@ -110,7 +110,7 @@ class WindowBackend : public FrameDrawer {
     bool barsLoaded = false;
     bool iconSet = false;
     bool firstFrameShown = false;
-    Uint32 codePagesReleasedAt = 0;
+    Uint32 unusedMemoryReleasedAt = 0;
     bool captureWanted = false;
     std::optional<Image> captured;
 };

@@ -1,5 +1,6 @@
 #include "RenderTestSupport.h"
 
+#include "engine/MemoryTally.h"
 #include "engine/render/FrameCollector.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/sdl/SdlPainter.h"
@@ -67,9 +68,9 @@ TEST_F(LetterboxedPainting, MaskClipsInViewPixelsAndInvertedMaskStaysOffTheBars)
     EXPECT_EQ(at(image, 55, 20), Black) << "right bar";
 }
 
-// In software, a region copied at another size than its own is drawn from a copy resized once:
-// every drawing must show what SDL's own stretched copy of the region shows, whatever sizes the
-// sprite took before.
+// In software, a region copied at another size than its own is drawn stretched, and from a copy
+// resized once when that size holds: every drawing must show what SDL's own stretched copy of the
+// region shows, whatever sizes the sprite took before, and a zoom must hold no copies.
 class ResizedCopies : public ::testing::Test {
   protected:
     static constexpr int Size = 40;
@@ -148,10 +149,31 @@ TEST_F(ResizedCopies, EachSizeShowsWhatSdlsOwnStretchedCopyShows) {
         {{1.6f, 1.2f}, {12, 14, 16, 12}}, // its own size: no copy
     };
     for (const Case& c : cases) {
-        const Image painted = paintAt(c.size);
         const Image plain = plainCopy(c.target);
-        EXPECT_EQ(painted.rgba, plain.rgba) << c.size.x << " x " << c.size.y;
+        // The first frames at a size stretch as they draw, the next draw from the copy.
+        for (const char* frame : {"first frame", "second frame", "held"}) {
+            EXPECT_EQ(paintAt(c.size).rgba, plain.rgba) << c.size.x << " x " << c.size.y << ", " << frame;
+        }
     }
+}
+
+TEST_F(ResizedCopies, AZoomHoldsNoCopyAndAHeldSizeOne) {
+    paintAt({1.6f, 1.2f});
+    const std::size_t own = MemoryTally::now(MemoryUse::DrawnTextures);
+    for (int step = 0; step < 12; ++step) {
+        paintAt({1.0f + 0.1f * static_cast<float>(step), 0.8f + 0.1f * static_cast<float>(step)});
+        EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), own) << "zoom step " << step;
+    }
+    paintAt({2.0f, 1.6f});
+    paintAt({2.0f, 1.6f});
+    EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), own) << "two frames at the turn of a zoom";
+    paintAt({2.0f, 1.6f});
+    EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), own + 20 * 16 * 4) << "the held size's copy";
+    // Back at its own size: the copy goes within the painter's second of frames.
+    for (int frame = 0; frame < 60; ++frame) {
+        paintAt({1.6f, 1.2f});
+    }
+    EXPECT_EQ(MemoryTally::now(MemoryUse::DrawnTextures), own) << "a copy no longer drawn goes";
 }
 
 } // namespace
