@@ -10,6 +10,6 @@ target_include_directories(web_platform SYSTEM INTERFACE ${web_includes})
 # fraction of a millisecond either way.
 target_compile_options(web_platform INTERFACE -fwasm-exceptions $<$<CONFIG:Release>:-Os>)
 target_link_options(web_platform INTERFACE -fwasm-exceptions $<$<CONFIG:Release>:-Os> -sFETCH=1 -lidbfs.js -lopenal
-                    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+                    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=8MB -sENVIRONMENT=web
                     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/web/WebStorage.pre.js"
                     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/web/BrowserPictures.pre.js")
