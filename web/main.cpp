@@ -171,6 +171,7 @@ struct Page {
     std::unique_ptr<engine::WebAudioOutput> audio;
     engine::WebHaptics haptics;
     std::unique_ptr<GameStateReader> reader;
+    bool announced = false;
 };
 
 // Made once by main() and kept for as long as the page is open: the browser calls back into it.
@@ -271,9 +272,8 @@ namespace {
 
 // The loading screen goes once the game's first frame is on the canvas, its pictures in.
 void announceOnceShown() {
-    static bool announced = false;
-    if (!announced && page->backend->figures().painted > 0) {
-        announced = true;
+    if (!page->announced && page->backend->figures().painted > 0) {
+        page->announced = true;
         orbtangle_ready();
     }
 }
