@@ -75,8 +75,8 @@ async function measure(address) {
       }
       if (s && s.game && s.game.movable && !s.game.busy && !s.game.gamepause) {
         await playHint(game).then(() => moves++).catch(() => {});
-      } else if (s && s.page !== 'MainPage') {
-        // A level's end or a menu: on to the next game.
+      } else if (s && (s.page !== 'MainPage' || s.windows.length > 0)) {
+        // A level's end (its window over the game page) or a menu: on to the next level or game.
         for (const name of ['Next', 'Again', 'PlayButton', 'Resume']) {
           if (await game.control(name)) {
             await tap(game, name).catch(() => {});

@@ -68,7 +68,9 @@ for _ in $(seq 100); do
 done
 [ -n "$url" ] || { cat "$log" >&2; echo "web.sh: the page server did not start" >&2; exit 1; }
 if [ "$mode" = test ]; then
-  node web/tests/run.mjs "$url" build-web/artifacts build-web
+  # The pictures' check compares the page with the desktop program's headless menu.
+  cmake --build "$native" -j "$jobs" --target orbtangle >&2
+  node web/tests/run.mjs "$url" build-web/artifacts build-web "$native/desktop/orbtangle"
   echo "screenshots of the phone profile: $PWD/build-web/artifacts/" >&2
 else
   [ -x build/desktop/orbtangle ] || { echo "web.sh: --bench compares with build/desktop/orbtangle; run scripts/build.sh first" >&2; exit 1; }

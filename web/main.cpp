@@ -13,6 +13,7 @@
 #include "host/DesktopKeys.h"
 #include "host/GameRuntime.h"
 #include "host/GameStateReader.h"
+#include "scene/PageTemplates.h"
 #include "tools/Bot.h"
 #include "web/PageOptions.h"
 
@@ -170,6 +171,7 @@ struct Page {
     std::unique_ptr<engine::WebAudioOutput> audio;
     engine::WebHaptics haptics;
     std::unique_ptr<GameStateReader> reader;
+    bool announced = false;
 };
 
 // Made once by main() and kept for as long as the page is open: the browser calls back into it.
@@ -207,6 +209,7 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_state() {
     const engine::WebBackend::Figures& f = page->backend->figures();
     state["web"] = {{"frames", f.frames},
                     {"painted", f.painted},
+                    {"heldForPictures", f.heldForPictures},
                     {"firstFrameAt", f.firstFrameAt},
                     {"workMs", f.workMs},
                     {"drawMs", f.drawMs},
@@ -267,8 +270,17 @@ EMSCRIPTEN_KEEPALIVE const char* orbtangle_hint() {
 
 namespace {
 
-// The game's start-up, in three tasks so that the page answers between them on a slow phone:
-// the game, then its canvas, then its sound and the frame loop.
+// The loading screen goes once the game's first frame is on the canvas, its pictures in.
+void announceOnceShown() {
+    if (!page->announced && page->backend->figures().painted > 0) {
+        page->announced = true;
+        orbtangle_ready();
+    }
+}
+
+// The game's start-up, in four tasks so that the page answers between them on a slow phone: the
+// game, then its canvas (the browser starting on the first page's pictures), then its scene, then
+// its sound and the frame loop.
 void startSoundAndFrames(void*) {
     page->audio = std::make_unique<engine::WebAudioOutput>();
     engine::AudioOutput::install(page->audio.get());
@@ -283,8 +295,13 @@ void startSoundAndFrames(void*) {
     page->backend->run([] {
         page->audio->pump();
         page->nameInput.follow(page->runtime->activity().leaderboardOverlay(), *page->backend);
+        announceOnceShown();
     });
-    orbtangle_ready();
+}
+
+void startScene(void*) {
+    page->runtime->buildScene();
+    emscripten_async_call(startSoundAndFrames, nullptr, 0);
 }
 
 void startCanvas(void*) {
@@ -294,7 +311,8 @@ void startCanvas(void*) {
     look.bars = PageColour;
     page->backend = std::make_unique<engine::WebBackend>(page->runtime->world(), look);
     if (page->backend->ready()) {
-        emscripten_async_call(startSoundAndFrames, nullptr, 0);
+        page->backend->decodeAhead(scene::firstPageTextures());
+        emscripten_async_call(startScene, nullptr, 0);
     }
 }
 
@@ -315,7 +333,7 @@ int main() {
     engine::Prefs::afterEverySave(&engine::WebStorage::flush);
 
     page = new Page;
-    page->runtime = std::make_unique<GameRuntime>(options.host, page->presenter);
+    page->runtime = std::make_unique<GameRuntime>(options.host, page->presenter, GameRuntime::Scene::Later);
     emscripten_async_call(startCanvas, nullptr, 0);
     return 0;
 }

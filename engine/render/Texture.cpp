@@ -211,6 +211,11 @@ const Image& Texture::imageNear(float outputScale) const {
     return *pixels;
 }
 
+const ScaledFile* Texture::fileToRead(float outputScale) const {
+    const ScaledFile* set = setNear(outputScale);
+    return waitsForFile(set) ? set : nullptr;
+}
+
 int Texture::scaleNear(float outputScale) const {
     const ScaledFile* set = setNear(outputScale);
     return set ? set->scale : 1;

@@ -71,6 +71,10 @@ class Texture {
     // made in code.
     int widthNear(float outputScale) const;
     int heightNear(float outputScale) const;
+    // The file of the set nearest `outputScale` while its pixels are still to be read from it, for
+    // a backend that has files decoded elsewhere (a browser); null when they are in memory, for
+    // pixels made in code, and for a file found unreadable before.
+    const ScaledFile* fileToRead(float outputScale) const;
     // The scale width() and height() count at: the first set's; 1 for pixels made in code.
     int sizeScale() const { return sets.empty() ? 1 : sets.front().scale; }
     // Made from files, so drawn from the set that suits the output's scale.

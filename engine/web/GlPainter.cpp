@@ -2,7 +2,9 @@
 
 #include "engine/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/web/BrowserPicture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -78,7 +80,8 @@ GLuint link() {
     return program;
 }
 
-GLuint makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+// Bound, with nothing in it yet.
+GLuint newTexture(bool smooth) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -88,23 +91,77 @@ GLuint makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth)
     // Sizes that are not powers of two draw in WebGL 1 only when clamped.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+GLuint makeTexture(int width, int height, const std::uint8_t* rgba, bool smooth) {
+    const GLuint texture = newTexture(smooth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return texture;
 }
 
+// A texture's WebGL texture: made from pixels in memory at once, or from a file once the browser
+// has decoded it.
 class GlUpload : public TextureUpload {
   public:
     GlUpload(GLuint made, std::weak_ptr<char> painter) : texture(made), painterAlive(std::move(painter)) {}
+    GlUpload(const ScaledFile& file, bool smooth, std::weak_ptr<char> painter)
+        : decoding(std::make_unique<BrowserPicture>(file.file)), source(file), smoothed(smooth),
+          painterAlive(std::move(painter)) {}
     ~GlUpload() override {
-        if (!painterAlive.expired()) {
+        if (texture != 0 && !painterAlive.expired()) {
             glDeleteTextures(1, &texture);
         }
     }
-    const GLuint texture;
+    GlUpload(const GlUpload&) = delete;
+    GlUpload& operator=(const GlUpload&) = delete;
+
+    // False while the browser is still decoding; then the picture is on WebGL, or, from a file
+    // the browser could not decode, there is no texture and the file is logged.
+    bool landed() {
+        if (!decoding) {
+            return true;
+        }
+        const BrowserPicture::State state = decoding->state();
+        if (state == BrowserPicture::State::Decoding) {
+            return false;
+        }
+        if (state == BrowserPicture::State::Decoded) {
+            texture = newTexture(smoothed);
+            if (!decoding->uploadToBoundTexture(source.width, source.height)) {
+                glDeleteTextures(1, &texture);
+                texture = 0;
+            }
+        }
+        if (texture == 0) {
+            Log::write("texture not loaded: " + source.file.string());
+        }
+        decoding.reset();
+        return true;
+    }
+    // 0 until it has landed.
+    GLuint name() const { return texture; }
 
   private:
+    GLuint texture = 0;
+    std::unique_ptr<BrowserPicture> decoding;
+    ScaledFile source;
+    bool smoothed = true;
     std::weak_ptr<char> painterAlive;
 };
+
+// Whether the triangles' bounds reach into the viewport (a letterbox's frame bars lie outside).
+bool inSight(std::span<const Vertex> vertices, int width, int height) {
+    if (vertices.empty()) {
+        return false;
+    }
+    const auto [left, right] = std::minmax_element(
+        vertices.begin(), vertices.end(), [](const Vertex& p, const Vertex& q) { return p.x < q.x; });
+    const auto [top, bottom] = std::minmax_element(
+        vertices.begin(), vertices.end(), [](const Vertex& p, const Vertex& q) { return p.y < q.y; });
+    return right->x > 0 && bottom->y > 0 && left->x < static_cast<float>(width) &&
+           top->y < static_cast<float>(height);
+}
 
 std::uint64_t nextPainterId() {
     static std::uint64_t counter = 0;
@@ -144,22 +201,50 @@ void GlPainter::setOutputScale(float outputScale) {
 
 bool GlPainter::needsUpload(const Texture& texture) const {
     const Texture::UploadSlot& slot = texture.uploadSlot();
-    return slot.ownerId != id || slot.version != texture.version() || !slot.upload ||
+    return slot.ownerId != id || slot.version != texture.version() ||
            (texture.followsOutputScale() && slot.outputScale != scale);
 }
 
-// Textures drawn for the first time go to WebGL one by one as they are decoded, so the heap holds
-// one decoded picture at a time (WebAssembly's memory never shrinks back from a peak); then every
-// item's triangles are unrolled into the frame's buffer and grouped into batches.
-void GlPainter::collect(const DrawList& list) {
-    std::vector<const Texture*> fresh;
+bool GlPainter::pictureReady(const Texture& texture) {
+    if (needsUpload(texture)) {
+        startUpload(texture);
+    }
+    auto* made = static_cast<GlUpload*>(texture.uploadSlot().upload.get());
+    return !made || made->landed();
+}
+
+bool GlPainter::picturesReady(const DrawList& list, const Viewport& viewport) {
+    bool ready = true;
     for (const DrawItem& item : list.items()) {
-        if (item.texture && needsUpload(*item.texture)) {
-            fresh.push_back(item.texture);
+        // Every picture is started on its way; only those in sight hold the frame back.
+        if (item.texture && !pictureReady(*item.texture) &&
+            inSight(list.verticesOf(item), viewport.width, viewport.height)) {
+            ready = false;
         }
     }
-    Texture::decodeEach(fresh, scale, [&](std::size_t i, Image decoded) { upload(*fresh[i], decoded); });
+    return ready;
+}
 
+// The nearest set as it is: the GPU scales it the rest of the way as it draws. A picture from a
+// file never enters the heap (WebAssembly's memory never shrinks back from a peak); pixels in
+// memory go at once, and WebGL keeps its own copy of them.
+void GlPainter::startUpload(const Texture& texture) {
+    Texture::UploadSlot& slot = texture.uploadSlot();
+    slot.upload.reset();
+    if (const ScaledFile* file = texture.fileToRead(scale)) {
+        slot.upload = std::make_unique<GlUpload>(*file, texture.smooth, alive);
+    } else if (const Image& image = texture.imageNear(scale); image.width > 0 && image.height > 0) {
+        slot.upload = std::make_unique<GlUpload>(
+            makeTexture(image.width, image.height, image.rgba.data(), texture.smooth), alive);
+        texture.releasePixels();
+    }
+    slot.ownerId = id;
+    slot.version = texture.version();
+    slot.outputScale = scale;
+}
+
+// Every item's triangles unrolled into the frame's buffer and grouped into batches.
+void GlPainter::collect(const DrawList& list) {
     streamed.clear();
     batches.clear();
     for (const DrawItem& item : list.items()) {
@@ -177,30 +262,12 @@ void GlPainter::collect(const DrawList& list) {
     }
 }
 
-GLuint GlPainter::textureFor(const Texture* texture) {
+GLuint GlPainter::textureFor(const Texture* texture) const {
     if (!texture) {
         return white;
     }
-    if (needsUpload(*texture)) {
-        upload(*texture, texture->imageNear(scale));
-        // WebGL keeps its own copy now.
-        texture->releasePixels();
-    }
     const auto* made = static_cast<const GlUpload*>(texture->uploadSlot().upload.get());
-    return made ? made->texture : 0;
-}
-
-// The nearest set as it is: the GPU scales it the rest of the way as it draws.
-void GlPainter::upload(const Texture& texture, const Image& image) {
-    Texture::UploadSlot& slot = texture.uploadSlot();
-    slot.upload.reset();
-    if (image.width > 0 && image.height > 0) {
-        slot.upload = std::make_unique<GlUpload>(
-            makeTexture(image.width, image.height, image.rgba.data(), texture.smooth), alive);
-    }
-    slot.ownerId = id;
-    slot.version = texture.version();
-    slot.outputScale = scale;
+    return made && !needsUpload(*texture) ? made->name() : 0;
 }
 
 void GlPainter::paint(const DrawList& list, const Viewport& viewport, int outputWidth, int outputHeight,

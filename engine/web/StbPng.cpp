@@ -2,7 +2,8 @@
 
 #include <climits>
 
-// The browser build's PNG: libpng has no build for it here, so Debian's stb_image reads and
+// The browser build's PNG for pictures in memory (the art's files are decoded by the browser
+// itself, BrowserPicture): libpng has no build for it here, so Debian's stb_image reads and
 // writes, with the same limits checked from the header before any pixel memory is taken. Our own
 // private copy, so it cannot clash with another one linked in.
 #define STBI_ONLY_PNG

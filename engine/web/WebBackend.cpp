@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/core/Camera.h"
 #include "engine/render/FrameCollector.h"
+#include "engine/render/Texture.h"
 #include "engine/web/GlPainter.h"
 
 #include <emscripten/emscripten.h>
@@ -141,7 +142,30 @@ void WebBackend::run(std::function<void()> everyFrame) {
                                  EM_FALSE);
 }
 
+void WebBackend::decodeAhead(std::vector<std::shared_ptr<Texture>> textures) {
+    if (!ready()) {
+        return;
+    }
+    painter->setOutputScale(outputScale());
+    ahead = std::move(textures);
+    aheadDecoded();
+}
+
+bool WebBackend::aheadDecoded() {
+    bool decoded = true;
+    for (const std::shared_ptr<Texture>& texture : ahead) {
+        decoded = (!texture || painter->pictureReady(*texture)) && decoded;
+    }
+    if (decoded) {
+        ahead.clear();
+    }
+    return decoded;
+}
+
 void WebBackend::frame() {
+    if (!aheadDecoded()) {
+        return;
+    }
     if (beforeFrame) {
         beforeFrame();
     }
@@ -177,17 +201,25 @@ void WebBackend::drawFrame(World& drawn) {
                                          {viewport.x, viewport.y, viewport.width, viewport.height},
                                          background,
                                          config.bars};
-    // Unpainted, the canvas keeps showing the last picture.
-    if (!lastPainted.repeats(list, surround)) {
-        painter->setOutputScale(static_cast<float>(viewport.width) / static_cast<float>(config.designWidth));
+    painter->setOutputScale(outputScale());
+    // Unpainted, the canvas keeps showing the last picture. A frame held for a picture is not
+    // taken as the last painted, so the first frame with every picture in is painted.
+    if (!painter->picturesReady(list, viewport)) {
+        ++stats.heldForPictures;
+    } else if (!lastPainted.repeats(list, surround)) {
         painter->paint(list, viewport, stats.outputWidth, stats.outputHeight, background, config.bars);
         stats.drawCalls = painter->drawCalls();
         ++stats.painted;
+        if (stats.firstFrameAt < 0) {
+            stats.firstFrameAt = emscripten_get_now();
+        }
     }
     stats.drawMs += emscripten_get_now() - started;
-    if (stats.firstFrameAt < 0) {
-        stats.firstFrameAt = emscripten_get_now();
-    }
+}
+
+// Output pixels per design pixel.
+float WebBackend::outputScale() const {
+    return static_cast<float>(viewport.width) / static_cast<float>(config.designWidth);
 }
 
 Vec2 WebBackend::designToPage(Vec2 design) const {

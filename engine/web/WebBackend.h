@@ -9,10 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
 class GlPainter;
+class Texture;
 
 // The browser page: a canvas of its CSS size times the device pixel ratio, with the design area
 // letterboxed in it as in the desktop window, drawn on WebGL once per animation frame on the
@@ -37,8 +39,13 @@ class WebBackend : public FrameDrawer {
     // False when the browser gave no WebGL (the reason is in the log).
     bool ready() const { return painter != nullptr; }
 
+    // Has the browser decode these textures' pictures for the canvas's scale now, ahead of their
+    // first draw (the first page's, while the scene is built).
+    void decodeAhead(std::vector<std::shared_ptr<Texture>> textures);
+
     // Hands the frames to the browser: before each, everyFrame runs, then the world steps. Returns
-    // at once; the page goes on calling.
+    // at once; the page goes on calling. The world's first step waits for the pictures asked
+    // for ahead, so the first frame painted is whole.
     void run(std::function<void()> everyFrame);
 
     // Sees every key pressed (the DOM's key name, such as "Escape" or "m"); true when the game
@@ -50,7 +57,10 @@ class WebBackend : public FrameDrawer {
         long long frames = 0;
         // The frames whose picture changed, and so were painted.
         long long painted = 0;
-        // performance.now() when the first frame was drawn.
+        // The frames not painted because a picture they draw was still being decoded: the canvas
+        // kept the last picture painted.
+        long long heldForPictures = 0;
+        // performance.now() when the first frame was painted.
         double firstFrameAt = -1;
         // Milliseconds spent stepping the world (drawing included) in all frames so far, and
         // the drawing's part of it: a span's mean is its difference over its frames.
@@ -75,7 +85,9 @@ class WebBackend : public FrameDrawer {
 
   private:
     void frame();
+    bool aheadDecoded();
     void fitCanvas();
+    float outputScale() const;
 
     World& scene;
     Options config;
@@ -88,6 +100,7 @@ class WebBackend : public FrameDrawer {
     bool mouseHeld = false;
     bool visible = true, windowFocused = true;
     std::function<void()> beforeFrame;
+    std::vector<std::shared_ptr<Texture>> ahead;
     Figures stats;
 };
 

@@ -77,7 +77,7 @@ export async function openGame(browser, url, viewport) {
     },
     async goto(address) {
       await page.goto(address, { waitUntil: 'domcontentloaded' });
-      return game.waitFor((s) => s.page === 'MenuPage' && s.web.frames > 2, 'the menu');
+      return game.waitFor((s) => s.page === 'MenuPage' && s.web.frames > 2 && s.web.painted > 0, 'the menu');
     },
     // A page change has ended when its camera slide is over and the new page is current.
     async waitForPage(name) {

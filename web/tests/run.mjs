@@ -1,17 +1,21 @@
 // The web build in a real headless Chromium: menu, Play, a mouse and a touch roll that score,
 // sound, pause when hidden, the best score over a reload, no painting at rest, the offline copy
-// with the page server stopped, a bomb's blast felt; screenshots of the phone.
-//   node web/tests/run.mjs URL OUTDIR BUILD  (prints one line a check, then "N passed, N failed";
-//                                            BUILD is the web build's folder, build-web)
+// with the page server stopped, a bomb's blast felt, pictures decoded by the browser as the desktop
+// draws them and never missing from a frame; screenshots of the phone.
+//   node web/tests/run.mjs URL OUTDIR BUILD DESKTOP_PROGRAM  (prints one line a check, then "N passed,
+//                                            N failed"; BUILD is the web build's folder, build-web;
+//                                            DESKTOP_PROGRAM the native orbtangle, for its headless menu)
 import { desktop, drag, fastClock, launch, openGame, phone, phone2x, playHint, sleep, startSite, tap } from './browser.mjs';
 import { hapticsChecks } from './haptics.mjs';
 import { offlineChecks } from './offline.mjs';
+import { pictureChecks } from './pictures.mjs';
 import fs from 'node:fs';
 import http from 'node:http';
 
 const url = process.argv[2] || 'http://127.0.0.1:8600/';
 const outDir = process.argv[3] || '.';
 const build = process.argv[4] || 'build-web';
+const program = process.argv[5] || 'build/desktop/orbtangle';
 fs.mkdirSync(outDir, { recursive: true });
 
 let passed = 0, failed = 0;
@@ -143,6 +147,7 @@ try {
 
   await offlineChecks({ build, check, step });
   await hapticsChecks({ browser, url, check, step });
+  await pictureChecks({ browser, url, program, build, outDir, check, step });
 
   // ------------------------------------------------------------------ the game server
   await step('server', async () => {

@@ -101,6 +101,27 @@ TEST_F(ScaledSets, TheSizeIsTheFirstSetsAndOnlyTheNearestSetIsDecoded) {
     EXPECT_EQ(texture->imageNear(1.2f).rgba[0], 255) << "red";
 }
 
+// What a backend that has files decoded elsewhere reads: the nearest set's file until its pixels
+// are in memory, and never a file that failed or pixels made in code.
+TEST_F(ScaledSets, TheFileToReadIsTheNearestSetsWhilePixelsAreStillToBeRead) {
+    const ScaledFile* atTwo = texture->fileToRead(2);
+    ASSERT_NE(atTwo, nullptr);
+    EXPECT_EQ(atTwo->file, folder / "two.png");
+    EXPECT_EQ(atTwo->width, 8);
+    EXPECT_EQ(texture->fileToRead(1.2f)->file, folder / "one.png");
+    texture->imageNear(2);
+    EXPECT_EQ(texture->fileToRead(2), nullptr) << "in memory";
+    EXPECT_EQ(texture->fileToRead(1)->file, folder / "one.png") << "another set is in memory";
+    texture->releasePixels();
+    EXPECT_EQ(texture->fileToRead(2)->file, folder / "two.png") << "let go";
+
+    auto missing = Texture::fromFiles({{1, folder / "missing.png", 4, 4}});
+    EXPECT_NE(missing->fileToRead(1), nullptr);
+    missing->image();
+    EXPECT_EQ(missing->fileToRead(1), nullptr) << "found unreadable";
+    EXPECT_EQ(solidTexture(Green, 4)->fileToRead(1), nullptr) << "made in code";
+}
+
 struct DrawnCase {
     float scale;
     Pixel colour;
