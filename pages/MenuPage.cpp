@@ -44,8 +44,20 @@ void MenuPage::OnInit(std::int32_t pageIndex) {
     writeCaption(HelpTxt.get(), "Help", "font1", caption);
     writeCaption(HighTxt.get(), "HighScore", "font1", caption);
     writeDailyCaption(DailyCaption);
-    data.askSeedAhead();
+    seedAsk = SeedAsk::AfterFirstFrame;
     watchOnOpen = data.nextGame && data.nextGame->kind == data::GameKind::Watch;
+}
+
+// The first update comes before the menu's first frame: the seed is asked for at the next, as
+// the first transfer opens the network library (two dozen libraries and the TLS stack's set-up),
+// which would hold that frame back by some 15 ms.
+void MenuPage::askSeedOnceShown() {
+    if (seedAsk == SeedAsk::AfterFirstFrame) {
+        seedAsk = SeedAsk::AtNextUpdate;
+    } else if (seedAsk == SeedAsk::AtNextUpdate) {
+        seedAsk = SeedAsk::Asked;
+        GameData::getInstance().askSeedAhead();
+    }
 }
 
 void MenuPage::writeDailyCaption(const char* text) {
@@ -84,6 +96,7 @@ void MenuPage::DailyHandle() {
 void MenuPage::onUpdate() {
     FrontPage::onUpdate();
     GameData& data = GameData::getInstance();
+    askSeedOnceShown();
     if (std::exchange(watchOnOpen, false)) {
         if (auto* stageNow = stage()) {
             stageNow->GoToPage(GameConfig::MAIN_INDEX);

@@ -6,7 +6,7 @@
 
 namespace pages {
 
-// The first page: title art, Play / Help / HighScore / Daily, the sound and rank buttons. While it
+// The first page: title art, Play / Help / HighScore / Daily, the sound and rank buttons. Once it
 // shows, a seed for the next game is asked for ahead; Daily waits for the day's seed and then
 // leads to the game page, or says in a word that no server answered and stays. A replay given
 // to watch before the menu opened is played at once.
@@ -47,10 +47,13 @@ class MenuPage : public FrontPage {
     void registerHandlers() override;
 
   private:
+    enum class SeedAsk { AfterFirstFrame, AtNextUpdate, Asked };
+    void askSeedOnceShown();
     void writeDailyCaption(const char* text);
 
     std::string dailyShown;
     bool waitingForDay = false;
+    SeedAsk seedAsk = SeedAsk::Asked;
     // A replay to watch was waiting when the menu opened (the desktop's --replay).
     bool watchOnOpen = false;
     // When the Daily button's caption goes back from OfflineCaption; none while it shows Daily.

@@ -6,6 +6,7 @@
 #include "host/LeaderboardOverlay.h"
 #include "host/ServerRanking.h"
 #include "host/tests/RankedServer.h"
+#include "net/PhoneInterface.h"
 #include "tests/support/ScratchFolder.h"
 #include "tools/Bot.h"
 #include "tools/InProcessGame.h"
@@ -61,6 +62,23 @@ class RankedMenuTest : public ::testing::Test {
     testsupport::ScratchFolder folder{"ranked-menu"};
     InProcessGame game{folder, 7, HostSettings{.server = server.address(), .files = {}, .serverPort = {}}};
 };
+
+// The first transfer opens the network library, too slow for the menu's first frame.
+TEST_F(RankedMenuTest, TheSeedIsAskedForOnceTheMenusFirstFrameIsDrawn) {
+    const auto exchanges = [] {
+        const auto* client =
+            dynamic_cast<const net::PhoneInterface*>(data::GameData::getInstance().GameInterface());
+        return client ? client->pendingExchanges() : -1;
+    };
+    for (int frame = 0; frame < 100 && state()["page"] != "MenuPage"; ++frame) {
+        game.step(1);
+    }
+    ASSERT_EQ(state()["page"], "MenuPage");
+    EXPECT_EQ(exchanges(), 0) << "asked for while the menu's first frame was made";
+    game.step(2);
+    EXPECT_EQ(exchanges(), 1) << "not asked for once the menu shows";
+    ASSERT_TRUE(stepUntil([&] { return !server.seen("synctype=seed").empty(); }));
+}
 
 TEST_F(RankedMenuTest, TheMenuAsksForTheNextGamesSeedAhead) {
     onTheMenu();
